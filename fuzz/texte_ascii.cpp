@@ -1,0 +1,43 @@
+// Text tablature analysis against arbitrary text: it must refuse or give measures that write
+// into a track as a sound score, which exports again. The first and last bytes choose the
+// rhythm mode and the columns per quarter note.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "asciitab/uExportASCII.h"
+#include "asciitab/uImportASCII.h"
+#include "model/uCoherence.h"
+#include "model/uPartition.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t n)
+{
+    const std::vector<std::string> lignes =
+        LignesTexte(std::string(reinterpret_cast<const char *>(donnees), n));
+    const int nbCordes = NbCordesTexteASCII(lignes);
+    rOptionsImportASCII o;
+    if (n > 0) {
+        o.TypeImport = donnees[0] % 5;
+        o.NbTirets = 1 + donnees[n - 1] % 8;
+    }
+    const rAnalyseASCII r = AnalyserTexteASCII(lignes, nbCordes > 0 ? nbCordes : 6, o);
+    if (r.Refusee()) {
+        if (!r.Mesures.empty())
+            std::abort();
+        return 0;
+    }
+    if (r.Mesures.size() > static_cast<std::size_t>(MaxMesures))
+        std::abort();
+    cPartition p;
+    p.Nouveau();
+    cPiste &piste = *p.PremierePiste;
+    const int ancien = piste.NbCordes;
+    piste.NbCordes = r.NbCordes;
+    piste.ChangerNbCordes(ancien);
+    ImporterDansPiste(p, piste, r);
+    if (!ViolationsInvariants(p).empty())
+        std::abort();
+    ConstruireTexteASCII(p, piste, LargeurASCIIMin + static_cast<int>(n % 100));
+    return 0;
+}
