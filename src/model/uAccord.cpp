@@ -1,30 +1,74 @@
 #include "model/uAccord.h"
 
+#include <cstdint>
+#include <new>
+
 #include "model/uDurees.h"
 
-cAccord::~cAccord() { Vider(); }
+#if defined(__SANITIZE_ADDRESS__)
+#define PLEC_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PLEC_ASAN 1
+#endif
+#endif
+#ifdef PLEC_ASAN
+#include <sanitizer/asan_interface.h>
+#define PLEC_EMPOISONNER(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define PLEC_DEPOISONNER(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define PLEC_EMPOISONNER(p, n) ((void)(p), (void)(n))
+#define PLEC_DEPOISONNER(p, n) ((void)(p), (void)(n))
+#endif
 
-namespace {
-// A new note linked in after `ref` (null: as head), counted but not yet indexed.
-cNote *LierApres(cAccord &a, cNote *ref)
+cAccord::cAccord() { PLEC_EMPOISONNER(PlacesNotes, sizeof PlacesNotes); }
+
+cAccord::~cAccord()
 {
-    auto *n = new cNote;
+    Vider();
+    // The memory goes back whole, to the heap or to a stack frame that knows nothing of places.
+    PLEC_DEPOISONNER(PlacesNotes, sizeof PlacesNotes);
+}
+
+cNote *cAccord::NouvelleNote()
+{
+    for (int i = 0; i < MaxCordes; ++i)
+        if (!(PlacesPrises & (1u << i))) {
+            PlacesPrises = static_cast<uint8_t>(PlacesPrises | (1u << i));
+            PLEC_DEPOISONNER(PlacesNotes[i], sizeof(cNote));
+            return new (PlacesNotes[i]) cNote;
+        }
+    return nullptr;
+}
+
+void cAccord::DetruireNote(cNote *n)
+{
+    const auto i = static_cast<std::size_t>(reinterpret_cast<unsigned char *>(n) - PlacesNotes[0]) /
+                   sizeof(cNote);
+    n->~cNote();
+    PlacesPrises = static_cast<uint8_t>(PlacesPrises & ~(1u << i));
+    PLEC_EMPOISONNER(PlacesNotes[i], sizeof(cNote));
+}
+
+// A new note linked in after `ref` (null: as head), counted but not yet indexed.
+cNote *cAccord::LierApres(cNote *ref)
+{
+    cNote *n = NouvelleNote();
     n->Precedente = ref;
-    cNote *&lien = ref ? ref->Suivante : a.PremiereNote;
+    cNote *&lien = ref ? ref->Suivante : PremiereNote;
     n->Suivante = lien;
     if (lien)
         lien->Precedente = n;
     lien = n;
-    ++a.NbNotes;
+    ++NbNotes;
     return n;
 }
-} // namespace
 
 cNote *cAccord::InsererNoteAvant(cNote *ref)
 {
     if (NbNotes >= MaxCordes)
         return nullptr;
-    cNote *n = LierApres(*this, ref ? ref->Precedente : nullptr);
+    cNote *n = LierApres(ref ? ref->Precedente : nullptr);
     IndexerNotes();
     return n;
 }
@@ -33,7 +77,7 @@ cNote *cAccord::InsererNoteApres(cNote *ref)
 {
     if (NbNotes >= MaxCordes)
         return nullptr;
-    cNote *n = LierApres(*this, ref ? ref : DerniereNote());
+    cNote *n = LierApres(ref ? ref : DerniereNote());
     IndexerNotes();
     return n;
 }
@@ -42,13 +86,16 @@ void cAccord::AjouterNotes(int n)
 {
     cNote *derniere = DerniereNote();
     for (int i = 0; i < n && NbNotes < MaxCordes; ++i)
-        derniere = LierApres(*this, derniere);
+        derniere = LierApres(derniere);
     IndexerNotes();
 }
 
 void cAccord::SupprimerNote(cNote *n)
 {
-    if (!n)
+    // Only a note of this beat: its place is inside the beat.
+    const auto adresse = reinterpret_cast<std::uintptr_t>(n);
+    const auto debut = reinterpret_cast<std::uintptr_t>(PlacesNotes);
+    if (!n || adresse < debut || adresse >= debut + sizeof PlacesNotes)
         return;
     if (n->Precedente)
         n->Precedente->Suivante = n->Suivante;
@@ -56,7 +103,7 @@ void cAccord::SupprimerNote(cNote *n)
         PremiereNote = n->Suivante;
     if (n->Suivante)
         n->Suivante->Precedente = n->Precedente;
-    delete n;
+    DetruireNote(n);
     --NbNotes;
     IndexerNotes();
 }
@@ -66,7 +113,7 @@ void cAccord::SupprimerNotes()
     cNote *n = PremiereNote;
     while (n) {
         cNote *s = n->Suivante;
-        delete n;
+        DetruireNote(n);
         n = s;
     }
     PremiereNote = nullptr;
