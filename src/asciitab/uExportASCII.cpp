@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string_view>
 
 #include "app/uDocument.h"
 #include "fileio/uEcritureSure.h"
@@ -20,15 +21,21 @@ constexpr std::array<const char *, 12> NomsNotes = {"C",  "C#", "D",  "D#", "E",
 // columns 1..W is dropped.
 class cLignes {
 public:
-    cLignes(int nbCordes, int largeur) : W(largeur)
+    cLignes(int nbCordes, int largeur) : W(largeur), Lignes(static_cast<std::size_t>(nbCordes) + 1)
     {
-        Lignes.assign(static_cast<std::size_t>(nbCordes) + 1,
-                      std::string(static_cast<std::size_t>(W), '-'));
+        Effacer();
+    }
+
+    // Blank again, keeping the lines' memory: one set serves every measure.
+    void Effacer()
+    {
+        for (std::string &l : Lignes)
+            l.assign(static_cast<std::size_t>(W), '-');
         Lignes[0].assign(static_cast<std::size_t>(W), ' ');
     }
 
     // Line 0 is the chord-name line, lines 1..n the strings from string 1 down.
-    void Ecrire(int ligne, int colonne, const std::string &texte)
+    void Ecrire(int ligne, int colonne, std::string_view texte)
     {
         std::string &l = Lignes[static_cast<std::size_t>(ligne)];
         for (std::size_t i = 0; i < texte.size(); ++i) {
@@ -40,7 +47,7 @@ public:
     void Colonne(int colonne, char c)
     {
         for (std::size_t k = 1; k < Lignes.size(); ++k)
-            Ecrire(static_cast<int>(k), colonne, std::string(1, c));
+            Ecrire(static_cast<int>(k), colonne, std::string_view(&c, 1));
     }
     char A(int ligne, int colonne) const
     {
@@ -163,7 +170,7 @@ int ConstruireMesure(cLignes &m, const cLignes &systeme, int utilisees, const cM
                 const int apres = c + static_cast<int>(texte.size());
                 if (apres <= m.W)
                     if (const char l = LettreEffet(*a, n))
-                        m.Ecrire(s, apres, std::string(1, l));
+                        m.Ecrire(s, apres, std::string_view(&l, 1));
                 plusLarge = std::max(plusLarge, texte.size());
             }
         }
@@ -195,7 +202,7 @@ void Vider(std::vector<std::string> &sortie, cLignes &systeme, int &utilisees)
         sortie.push_back(l.substr(0, n));
     sortie.emplace_back();
     sortie.emplace_back();
-    systeme = cLignes(static_cast<int>(systeme.Lignes.size()) - 1, systeme.W);
+    systeme.Effacer();
     utilisees = 0;
 }
 
@@ -239,9 +246,11 @@ std::vector<std::string> ConstruireTexteASCII(const cPartition &p, const cPiste 
         sortie.insert(sortie.end(), 3, std::string());
 
     cLignes systeme(nbCordes, W);
+    cLignes mesure(nbCordes, W);
     int utilisees = 0;
     for (const cMesurePiste *mp = piste.PremiereMesurePiste; mp; mp = mp->SuivanteDansPiste) {
-        cLignes mesure(nbCordes, W);
+        if (mp != piste.PremiereMesurePiste)
+            mesure.Effacer();
         const int w = ConstruireMesure(mesure, systeme, utilisees, *mp,
                                        mp == piste.PremiereMesurePiste,
                                        mp->SuivanteDansPiste == nullptr, nbCordes);
@@ -250,7 +259,8 @@ std::vector<std::string> ConstruireTexteASCII(const cPartition &p, const cPiste 
             Vider(sortie, systeme, utilisees);
         for (std::size_t k = 0; k < systeme.Lignes.size(); ++k)
             systeme.Ecrire(static_cast<int>(k), utilisees + 1,
-                           mesure.Lignes[k].substr(0, static_cast<std::size_t>(std::min(w, W))));
+                           std::string_view(mesure.Lignes[k])
+                               .substr(0, static_cast<std::size_t>(std::min(w, W))));
         utilisees += w;
     }
     Vider(sortie, systeme, utilisees);

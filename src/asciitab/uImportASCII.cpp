@@ -276,13 +276,6 @@ rBlocs Blocs(const std::vector<rLigne> &lignes)
     return r;
 }
 
-template <class F> std::vector<std::size_t> Garder(const std::vector<std::size_t> &v, F f)
-{
-    std::vector<std::size_t> r;
-    std::copy_if(v.begin(), v.end(), std::back_inserter(r), f);
-    return r;
-}
-
 // The most frequent value, the smallest of them on a tie.
 template <class F> int Mode(const std::vector<std::size_t> &v, F valeur)
 {
@@ -321,20 +314,23 @@ void LignesSystemes(const std::vector<rLigne> &lignes, std::span<const std::size
         v.clear();
         return;
     }
-    const auto etiquetees = Garder(v, [&](std::size_t i) { return !lignes[i].Etiquette.empty(); });
-    if (etiquetees.size() >= static_cast<std::size_t>(nbCordes) && etiquetees.size() < v.size()) {
-        v = etiquetees;
+    // Filtered in place: this runs for every block and every string count tried.
+    const auto sansEtiquette = [&](std::size_t i) { return lignes[i].Etiquette.empty(); };
+    const auto etiquetees =
+        v.size() - static_cast<std::size_t>(std::count_if(v.begin(), v.end(), sansEtiquette));
+    if (etiquetees >= static_cast<std::size_t>(nbCordes) && etiquetees < v.size()) {
+        std::erase_if(v, sansEtiquette);
         if (entier(v.size()))
             return;
     }
     const int debut = Mode(v, [&](std::size_t i) { return lignes[i].Debut; });
-    v = Garder(v, [&](std::size_t i) { return lignes[i].Debut == debut; });
+    std::erase_if(v, [&](std::size_t i) { return lignes[i].Debut != debut; });
     if (entier(v.size()))
         return;
     const int longueur =
         Mode(v, [&](std::size_t i) { return static_cast<int>(lignes[i].Contenu.size()); });
-    v = Garder(v, [&](std::size_t i) {
-        return std::abs(static_cast<int>(lignes[i].Contenu.size()) - longueur) <= 3;
+    std::erase_if(v, [&](std::size_t i) {
+        return std::abs(static_cast<int>(lignes[i].Contenu.size()) - longueur) > 3;
     });
     if (!entier(v.size()))
         v.clear();
