@@ -1,74 +1,30 @@
 #include "model/uAccord.h"
 
-#include <cstdint>
-#include <new>
-
 #include "model/uDurees.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PLEC_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PLEC_ASAN 1
-#endif
-#endif
-#ifdef PLEC_ASAN
-#include <sanitizer/asan_interface.h>
-#define PLEC_EMPOISONNER(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define PLEC_DEPOISONNER(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define PLEC_EMPOISONNER(p, n) ((void)(p), (void)(n))
-#define PLEC_DEPOISONNER(p, n) ((void)(p), (void)(n))
-#endif
+cAccord::~cAccord() { Vider(); }
 
-cAccord::cAccord() { PLEC_EMPOISONNER(PlacesNotes, sizeof PlacesNotes); }
-
-cAccord::~cAccord()
-{
-    Vider();
-    // The memory goes back whole, to the heap or to a stack frame that knows nothing of places.
-    PLEC_DEPOISONNER(PlacesNotes, sizeof PlacesNotes);
-}
-
-cNote *cAccord::NouvelleNote()
-{
-    for (int i = 0; i < MaxCordes; ++i)
-        if (!(PlacesPrises & (1u << i))) {
-            PlacesPrises = static_cast<uint8_t>(PlacesPrises | (1u << i));
-            PLEC_DEPOISONNER(PlacesNotes[i], sizeof(cNote));
-            return new (PlacesNotes[i]) cNote;
-        }
-    return nullptr;
-}
-
-void cAccord::DetruireNote(cNote *n)
-{
-    const auto i = static_cast<std::size_t>(reinterpret_cast<unsigned char *>(n) - PlacesNotes[0]) /
-                   sizeof(cNote);
-    n->~cNote();
-    PlacesPrises = static_cast<uint8_t>(PlacesPrises & ~(1u << i));
-    PLEC_EMPOISONNER(PlacesNotes[i], sizeof(cNote));
-}
-
+namespace {
 // A new note linked in after `ref` (null: as head), counted but not yet indexed.
-cNote *cAccord::LierApres(cNote *ref)
+cNote *LierApres(cAccord &a, cNote *ref)
 {
-    cNote *n = NouvelleNote();
+    auto *n = new cNote;
     n->Precedente = ref;
-    cNote *&lien = ref ? ref->Suivante : PremiereNote;
+    cNote *&lien = ref ? ref->Suivante : a.PremiereNote;
     n->Suivante = lien;
     if (lien)
         lien->Precedente = n;
     lien = n;
-    ++NbNotes;
+    ++a.NbNotes;
     return n;
 }
+} // namespace
 
 cNote *cAccord::InsererNoteAvant(cNote *ref)
 {
     if (NbNotes >= MaxCordes)
         return nullptr;
-    cNote *n = LierApres(ref ? ref->Precedente : nullptr);
+    cNote *n = LierApres(*this, ref ? ref->Precedente : nullptr);
     IndexerNotes();
     return n;
 }
@@ -77,7 +33,7 @@ cNote *cAccord::InsererNoteApres(cNote *ref)
 {
     if (NbNotes >= MaxCordes)
         return nullptr;
-    cNote *n = LierApres(ref ? ref : DerniereNote());
+    cNote *n = LierApres(*this, ref ? ref : DerniereNote());
     IndexerNotes();
     return n;
 }
@@ -86,16 +42,13 @@ void cAccord::AjouterNotes(int n)
 {
     cNote *derniere = DerniereNote();
     for (int i = 0; i < n && NbNotes < MaxCordes; ++i)
-        derniere = LierApres(derniere);
+        derniere = LierApres(*this, derniere);
     IndexerNotes();
 }
 
 void cAccord::SupprimerNote(cNote *n)
 {
-    // Only a note of this beat: its place is inside the beat.
-    const auto adresse = reinterpret_cast<std::uintptr_t>(n);
-    const auto debut = reinterpret_cast<std::uintptr_t>(PlacesNotes);
-    if (!n || adresse < debut || adresse >= debut + sizeof PlacesNotes)
+    if (!n)
         return;
     if (n->Precedente)
         n->Precedente->Suivante = n->Suivante;
@@ -103,7 +56,7 @@ void cAccord::SupprimerNote(cNote *n)
         PremiereNote = n->Suivante;
     if (n->Suivante)
         n->Suivante->Precedente = n->Precedente;
-    DetruireNote(n);
+    delete n;
     --NbNotes;
     IndexerNotes();
 }
@@ -113,7 +66,7 @@ void cAccord::SupprimerNotes()
     cNote *n = PremiereNote;
     while (n) {
         cNote *s = n->Suivante;
-        DetruireNote(n);
+        delete n;
         n = s;
     }
     PremiereNote = nullptr;

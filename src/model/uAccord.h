@@ -39,7 +39,7 @@ public:
     int16_t RangTuplet = 0;   // position inside its tuplet run
     int16_t TailleTuplet = 0; // size of its complete tuplet group
 
-    cAccord();
+    cAccord() = default;
     cAccord(const cAccord &) = delete;
     cAccord &operator=(const cAccord &) = delete;
     virtual ~cAccord();
@@ -80,15 +80,4 @@ public:
     void CopierAttachements(const cAccord &src);
     // Deep copy of state, durations, notes and attachments into `cible`.
     void CopierVers(cAccord &cible) const;
-
-private:
-    // A beat's notes live inside the beat: one allocation per beat instead of one per string,
-    // which loading, importing and every edit that rebuilds beats feel. A free place is
-    // poisoned for the address sanitizer, so a note used after its deletion is still reported.
-    alignas(cNote) unsigned char PlacesNotes[MaxCordes][sizeof(cNote)];
-    uint8_t PlacesPrises = 0; // bit i: place i holds a note
-
-    cNote *NouvelleNote();
-    void DetruireNote(cNote *n);
-    cNote *LierApres(cNote *ref);
 };
