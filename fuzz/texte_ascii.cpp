@@ -1,6 +1,8 @@
 // Text tablature analysis against arbitrary text: it must refuse or give measures that write
 // into a track as a sound score, which exports again. The first and last bytes choose the
-// rhythm mode and the columns per quarter note.
+// rhythm mode and the columns per quarter note. Inputs are capped at 2 KB (texte_ascii.options):
+// three or four systems reach every path of the analysis, and longer texts only ran half as
+// many inputs a second without reaching more of the code.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
