@@ -249,8 +249,7 @@ std::vector<std::string> ConstruireTexteASCII(const cPartition &p, const cPiste 
     cLignes mesure(nbCordes, W);
     int utilisees = 0;
     for (const cMesurePiste *mp = piste.PremiereMesurePiste; mp; mp = mp->SuivanteDansPiste) {
-        if (mp != piste.PremiereMesurePiste)
-            mesure.Effacer();
+        mesure.Effacer();
         const int w = ConstruireMesure(mesure, systeme, utilisees, *mp,
                                        mp == piste.PremiereMesurePiste,
                                        mp->SuivanteDansPiste == nullptr, nbCordes);
