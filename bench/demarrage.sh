@@ -33,7 +33,12 @@ done
 INNER
 chmod +x "$cfg/run.sh"
 cd "$here"
-resultats=$(xvfb-run -a -s "-screen 0 1600x1000x24" "$cfg/run.sh")
+# A desktop always has a session bus. Without one, the first widget whose state changes makes the
+# toolkit's accessibility bridge try to start a bus (a process fork, about 5 ms) that no desktop
+# user ever pays; both programs run on one bus here, as they would in a desktop session.
+bus=()
+command -v dbus-run-session >/dev/null && bus=(dbus-run-session --)
+resultats=$(xvfb-run -a -s "-screen 0 1600x1000x24" "${bus[@]}" "$cfg/run.sh")
 mediane() { # column $2 of the lines of program $1
     echo "$resultats" | awk -v p="$1" -v c="$2" '$1 == p { print $c }' | sort -n |
         awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
