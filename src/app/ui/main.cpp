@@ -73,6 +73,7 @@ int main(int argc, char **argv)
     if (argc > 1 && std::string(argv[1]).rfind("--", 0) == 0)
         return Verbe(argc, argv);
     QApplication app(argc, argv);
+    InstallerStyle();
     GarderFormatsNumeriques();
     app.setApplicationName(QStringLiteral("Plectorium"));
     // Settings and language come first; without any language patch there is no main window.

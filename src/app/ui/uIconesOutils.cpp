@@ -2,6 +2,7 @@
 
 #include "fileio/uEcritureSure.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
@@ -9,6 +10,9 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QWidget>
 
 #include <sys/stat.h>
 
@@ -196,6 +200,23 @@ void Transport(QPainter &p, const std::string &forme)
         barre(6), triangle(9, false);
     else if (forme == "pasav")
         triangle(7, true), barre(15.8);
+}
+
+// The chevrons of a tool bar's extension button: pointing on along the bar.
+void Chevrons(QPainter &p, bool horizontale, bool versLaGauche)
+{
+    Trait(p, 2);
+    p.setBrush(Qt::NoBrush);
+    for (double d : {6.0, 13.0}) {
+        QPolygonF v({QPointF(d, 6), QPointF(d + 5, 12), QPointF(d, 18)});
+        for (QPointF &q : v) {
+            if (versLaGauche)
+                q.setX(Cote - q.x());
+            if (!horizontale)
+                q = QPointF(q.y(), q.x());
+        }
+        p.drawPolyline(v);
+    }
 }
 
 const std::map<std::string, FnPeindre> &Peintres()
@@ -787,6 +808,37 @@ QIcon IconeValeurNote(int code)
 }
 
 bool AIcone(const std::string &nom) { return Peintres().count(nom) != 0; }
+
+namespace {
+// The toolkit reads the pictures of the extension buttons of the menu bar and every tool bar
+// from files, and finding the format of a file loads every image-format plug-in (a library
+// each) before the window can show. Ours are painted and kept like the others.
+class TStylePlectorium : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap sp, const QStyleOption *option,
+                       const QWidget *widget) const override
+    {
+        if (sp != SP_ToolBarHorizontalExtensionButton && sp != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(sp, option, widget);
+        const bool horizontale = sp == SP_ToolBarHorizontalExtensionButton;
+        const Qt::LayoutDirection sens = option   ? option->direction
+                                         : widget ? widget->layoutDirection()
+                                                  : QGuiApplication::layoutDirection();
+        const bool gauche = horizontale && sens == Qt::RightToLeft;
+        const std::string nom = horizontale ? (gauche ? "extension-g" : "extension-d")
+                                            : "extension-b";
+        return QIcon(new TMoteurIcone(nom, [horizontale, gauche](QPainter &p) {
+            Chevrons(p, horizontale, gauche);
+        }));
+    }
+};
+} // namespace
+
+void InstallerStyle()
+{
+    // Without a base, the proxy takes the style the desktop or -style asks for.
+    QApplication::setStyle(new TStylePlectorium);
+}
 
 void ActiverCacheIcones(const std::string &chemin)
 {

@@ -14,6 +14,10 @@ QIcon IconeValeurNote(int code);
 // Whether a command has a picture.
 bool AIcone(const std::string &nom);
 
+// Makes the application's style give painted pictures where it would read files of its own.
+// Called once, after the application object is made and before the first window.
+void InstallerStyle();
+
 // Keeps painted icons in the file `chemin` (empty: in memory only, the default) and loads what
 // an earlier run kept there, if it came from this very build, Qt and palette.
 void ActiverCacheIcones(const std::string &chemin);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/ui/uIconesOutils.h"
 #include "chords/uListeAccordsImpression.h"
 #include "config/uConfig.h"
 #include "config/uEmplacements.h"
@@ -19,6 +20,7 @@ QApplication &Application()
     static char *argv[] = {nom, nullptr};
     static QApplication *app = [] {
         auto *a = new QApplication(argc, argv);
+        InstallerStyle();
         GarderFormatsNumeriques();
         return a;
     }();
