@@ -4,25 +4,58 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 
 #include "config/ui/uTexteUI.h"
+
+namespace {
+// The children of a window by object name, the first of each name in the order findChild
+// searches (a level's own children, then each child's subtree): a search per text went over
+// every object of the window again, hundreds of times for the main window.
+struct rEnfantsNommes {
+    QHash<QString, QAction *> Actions;
+    QHash<QString, QWidget *> Widgets;
+
+    void Indexer(const QObject *parent)
+    {
+        const QObjectList &enfants = parent->children();
+        for (QObject *o : enfants) {
+            const QString nom = o->objectName();
+            if (nom.isEmpty())
+                continue;
+            if (auto *a = qobject_cast<QAction *>(o)) {
+                if (!Actions.contains(nom))
+                    Actions.insert(nom, a);
+            } else if (auto *w = qobject_cast<QWidget *>(o)) {
+                if (!Widgets.contains(nom))
+                    Widgets.insert(nom, w);
+            }
+        }
+        for (QObject *o : enfants)
+            Indexer(o);
+    }
+};
+} // namespace
 
 int AppliquerTextesFenetre(QWidget *fenetre, const std::vector<rPositionTexte> &positions,
                            bool dialogue)
 {
     if (!fenetre)
         return 0;
+    rEnfantsNommes enfants;
+    enfants.Indexer(fenetre);
     return AppliquerTextes(
-        PatchCourant(), positions, dialogue, [fenetre](const rPositionTexte &p, const std::string &t) {
+        PatchCourant(), positions, dialogue,
+        [fenetre, &enfants](const rPositionTexte &p, const std::string &t) {
             const QString texte = VersQt(t);
             const QString nom = QString::fromLatin1(p.Nom);
             if (nom.isEmpty() || nom == QLatin1String("Caption")) {
                 fenetre->setWindowTitle(texte);
                 return;
             }
-            if (auto *a = fenetre->findChild<QAction *>(nom)) {
+            if (QAction *a = enfants.Actions.value(nom)) {
                 if (p.Genre == eGenreTexte::Bulle) {
                     a->setToolTip(texte);
                     a->setStatusTip(texte);
@@ -31,7 +64,7 @@ int AppliquerTextesFenetre(QWidget *fenetre, const std::vector<rPositionTexte> &
                 }
                 return;
             }
-            QWidget *w = fenetre->findChild<QWidget *>(nom);
+            QWidget *w = enfants.Widgets.value(nom);
             if (!w)
                 return;
             if (p.Genre == eGenreTexte::Bulle) {
