@@ -22,6 +22,13 @@ long RssKio()
     return 0;
 }
 
+long long MaintenantNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 class cSonde : public QObject {
 public:
     using QObject::QObject;
@@ -32,12 +39,10 @@ protected:
         auto *w = qobject_cast<QWindow *>(o);
         if (e->type() == QEvent::Expose && w && w->isExposed() && !Fait) {
             Fait = true;
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
-            // After the first paint has been queued, so the window shows its content.
-            QTimer::singleShot(0, [ns] {
-                std::printf("%lld %ld\n", static_cast<long long>(ns), RssKio());
+            const long long expose = MaintenantNs();
+            // Runs once the expose has been handled: the first paint is then on screen.
+            QTimer::singleShot(0, [expose] {
+                std::printf("%lld %lld %ld\n", expose, MaintenantNs(), RssKio());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
