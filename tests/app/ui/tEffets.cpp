@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTest>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,9 @@
 #include <unistd.h>
 #include <QPixmapCache>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -356,11 +360,18 @@ TEST_F(Effets, EveryToolButtonHasAPictureAndItsCaptionAsTooltip)
 TEST(Icones, PaintedAtAnySizeWithoutBlankPictures)
 {
     Application();
+    std::vector<std::pair<std::string, QIcon>> icones;
     for (const char *n : {"Duree_Accord_Croche", "Duree_Accord_Silence", "Duree_Accord_Triolet_5",
                           "EffetNote_BendType", "EffetAccord_Vibrato", "Dynamic_mf",
                           "Lecture_JouerPosEC", "Mesure_RenvDeb", "Fichier_Nouveau",
-                          "Fichier_Ouvrir", "Fichier_Enregistrer"}) {
-        const QIcon i = IconeCommande(n);
+                          "Fichier_Ouvrir", "Fichier_Enregistrer"})
+        icones.emplace_back(n, IconeCommande(n));
+    // The style's own pictures of the menu bar's and tool bars' extension buttons.
+    icones.emplace_back("horizontal extension", QApplication::style()->standardIcon(
+                                                    QStyle::SP_ToolBarHorizontalExtensionButton));
+    icones.emplace_back("vertical extension", QApplication::style()->standardIcon(
+                                                  QStyle::SP_ToolBarVerticalExtensionButton));
+    for (const auto &[n, i] : icones) {
         ASSERT_FALSE(i.isNull()) << n;
         // Logical sizes on screens of ratio 1, 1.5 and 2: drawn at the device size, not scaled.
         for (auto [logique, ratio] : {std::pair{16, 1.0}, std::pair{24, 1.0}, std::pair{16, 1.5},

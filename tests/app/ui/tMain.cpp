@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -191,22 +190,12 @@ protected:
 };
 
 // Finding the format of a picture file loads every image-format plug-in: the window's own
-// pictures, the extension buttons of the menu bar and tool bars included, are painted instead.
+// pictures, the extension buttons of the menu bar and tool bars included, are painted instead
+// (whether they show is checked with the other icons).
 TEST_F(FenetreNeuve, ShowsWithoutLoadingAnImagePlugIn)
 {
     if (DejaCharge)
         GTEST_SKIP() << "an earlier test of this process loaded one";
-    EXPECT_FALSE(ModuleImageCharge());
-    for (auto sp : {QStyle::SP_ToolBarHorizontalExtensionButton,
-                    QStyle::SP_ToolBarVerticalExtensionButton}) {
-        const QImage im = QApplication::style()->standardIcon(sp).pixmap(QSize(16, 16)).toImage();
-        ASSERT_FALSE(im.isNull());
-        int encre = 0;
-        for (int y = 0; y < im.height(); ++y)
-            for (int x = 0; x < im.width(); ++x)
-                encre += qAlpha(im.pixel(x, y)) > 0;
-        EXPECT_GT(encre, 10) << "a visible picture for " << sp;
-    }
     EXPECT_FALSE(ModuleImageCharge());
 }
 
