@@ -430,3 +430,50 @@ std::vector<rEtatCommande> EtatsCommandes(const cPartition &p, bool enLecture,
     coche("Mesure_Repet", true, m->Repetition > 0);
     return r;
 }
+
+// Commands whose changes stay inside the cursor's track measure: their undo step is a copy of
+// that measure, whatever the size of the score.
+bool CommandeLocale(const std::string &nom)
+{
+    static const char *const prefixes[] = {"Duree_Accord_", "Duree_Note_", "EffetNote_",
+                                           "EffetAccord_", "Dynamic_",    "Note_Move",
+                                           "Saisie_",      "ValNote"};
+    for (const char *x : prefixes)
+        if (nom.rfind(x, 0) == 0)
+            return true;
+    return nom == "Beat_1" || nom == "Beat_Insert" || nom == "Beat_Delete" ||
+           nom == "CopyBeatToTheEnd" || nom == "Beat_Link" || nom == "Accord_Texte";
+}
+
+// Cursor moves: they may only drop the placeholder beat they leave, or append a measure.
+bool CommandeMouvement(const std::string &nom)
+{
+    static const char *const noms[] = {"Bar_First",       "Bar_Previous",     "Bar_Next",
+                                       "Bar_Last",        "Bar_GoTo",         "Track_First",
+                                       "Track_Previous",  "Track_Next",       "Track_Last",
+                                       "Marker_AllerPrec", "Marker_AllerSuiv", "Marker_AllerA",
+                                       "Lecture_Debut",   "Lecture_Fin"};
+    for (const char *x : noms)
+        if (nom == x)
+            return true;
+    return false;
+}
+
+// Commands that never change the score (New and Open replace it: the history starts again).
+bool CommandeSansEdition(const std::string &nom)
+{
+    static const char *const prefixes[] = {"Affichage_", "Lecture_", "Aide_", "Options_",
+                                           "Fichier_Enregistrer", "Fichier_Export_",
+                                           "Fichier_Imp", "Fichier_Parcourir", "Fichier_Quitter",
+                                           "Fichier_Nouveau", "Fichier_Ouvrir", "Edition_Copier",
+                                           "Tools_Solfege", "Tools_PercussionAssistant"};
+    for (const char *x : prefixes)
+        if (nom.rfind(x, 0) == 0)
+            return true;
+    return false;
+}
+
+bool CommandePendantLecture(const std::string &nom)
+{
+    return CommandeSansEdition(nom) || CommandeMouvement(nom);
+}

@@ -64,3 +64,15 @@ std::string CommandeBoutonDureeNote(int codeDuree);
 // (actif true) those that do not follow the cursor come back, the others wait for the next
 // EtatsCommandes. Only Actif is meaningful.
 std::vector<rEtatCommande> EtatsEdition(bool actif);
+
+// What a command may change, for undo and for playback.
+// Its changes stay inside the cursor's track measure (the undo step is a copy of that measure).
+bool CommandeLocale(const std::string &nom);
+// A cursor move: it may only drop the placeholder beat it leaves, or append a measure; moves
+// are allowed while playing.
+bool CommandeMouvement(const std::string &nom);
+// It never changes the score (New, Open and the imports replace it through the document).
+bool CommandeSansEdition(const std::string &nom);
+// It may run while playing without stopping playback first: it changes no beat that the
+// playback engine reads.
+bool CommandePendantLecture(const std::string &nom);

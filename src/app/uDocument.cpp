@@ -83,6 +83,19 @@ cDocument::~cDocument()
     Courante->Interface = nullptr;
 }
 
+void cDocument::Fermer()
+{
+    if (EnLecture())
+        ArreterLecture();
+    Notifier(eEvenement::AvantRemplacement);
+    Abonnes.clear();
+    EnLecture = [] { return false; };
+    ArreterLecture = [] {};
+    EcouterAccord = [](const cPiste &, const cAccord &) {};
+    EcouterEditeur = [](const cPiste &, const cAccord &) {};
+    ChoisirInterface(nullptr);
+}
+
 void cDocument::ChoisirInterface(iInterfacePartition *interface)
 {
     Interface = interface;

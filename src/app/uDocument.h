@@ -82,6 +82,10 @@ public:
     // current ones. On failure the current score is exactly as it was.
     bool Ouvrir(const std::string &chemin, const FnLectureDocument &lire, std::string &cle);
 
+    // The owner is going: playback stops and every hook lets go of the score while what the
+    // hooks use is still alive; from then on nothing is notified and playback is a no-op.
+    void Fermer();
+
     // Every editing command calls this once it has changed the score.
     void Edite();
     // Set around each command of the table by the window.

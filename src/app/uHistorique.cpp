@@ -150,8 +150,8 @@ bool cHistorique::Passer(std::vector<std::unique_ptr<rEtape>> &source,
 {
     if (source.empty())
         return false;
-    // Undo takes a tied step with the older one it belongs to; redo takes the tied steps
-    // that follow a step with the next one.
+    // A tied step belongs to the older one below it. Undo goes on while the step it has just
+    // undone is tied; redo goes on while the next step to redo is tied to the one just redone.
     while (!source.empty()) {
         std::unique_ptr<rEtape> e = std::move(source.back());
         source.pop_back();
@@ -160,9 +160,9 @@ bool cHistorique::Passer(std::vector<std::unique_ptr<rEtape>> &source,
             return false;
         }
         place = e->Place;
-        const bool lie = e->Lie;
+        const bool suite = versAvant ? e->Lie : !source.empty() && source.back()->Lie;
         cible.push_back(std::move(e));
-        if (!lie)
+        if (!suite)
             break;
     }
     return true;

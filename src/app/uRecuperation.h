@@ -14,29 +14,39 @@ struct rRecuperation {
     std::string Copie;         // the score copy (a native file)
     std::string Origine;       // the file it belongs to, empty for an untitled score
     std::time_t Date = 0;      // when the copy was written
-    int Pid = 0;               // the instance that wrote it
+    std::string Jeton;         // the run that wrote it
 };
 
-// The copies of this process live in `dossier`, named after the process id.
+// The copies of one run live in `dossier`, named after a token drawn for that run: process ids
+// repeat from one start to the next in containers and sandboxes. While the run lives it holds a
+// lock on a companion file of its copy; a copy whose lock nobody holds belongs to a run that is
+// gone (a crash frees the lock with the process).
 class cRecuperation {
 public:
-    cRecuperation(std::string dossier, int pid);
+    explicit cRecuperation(std::string dossier);
+    // Lets the lock go but leaves the files, as a crash would.
+    ~cRecuperation();
+    cRecuperation(const cRecuperation &) = delete;
+    cRecuperation &operator=(const cRecuperation &) = delete;
 
     // Writes the copy and the name of the file it belongs to; false (nothing half-written) on
     // failure.
     bool Ecrire(const cPartition &p, const cListeAccordsImpression &liste);
-    // Removes this process's copy (after a save or at a clean exit).
+    // Removes this run's copy (after a save or at a clean exit).
     void Supprimer();
     const std::string &CheminCopie() const { return Copie; }
+    const std::string &Jeton() const { return JetonRun; }
 
 private:
-    std::string Dossier, Copie, Origine;
+    std::string Dossier, JetonRun, Copie, Origine, Verrou;
+    int DescripteurVerrou = -1;
+
+    bool Verrouiller();
+    void Deverrouiller();
 };
 
-// Copies left in `dossier` by instances that no longer run, newest first. A copy older than the
+// Copies left in `dossier` by runs that no longer live, newest first. A copy older than the
 // file it belongs to (saved since by someone) is removed rather than offered.
-std::vector<rRecuperation> RecuperationsAOffrir(const std::string &dossier, int pidCourant);
-// Removes a copy and its companion file.
+std::vector<rRecuperation> RecuperationsAOffrir(const std::string &dossier);
+// Removes a copy and its companion files.
 void SupprimerRecuperation(const rRecuperation &r);
-// Whether a process with this id is a running copy of this program.
-bool InstanceVivante(int pid);

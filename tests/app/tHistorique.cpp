@@ -181,7 +181,6 @@ TEST(Historique, MeasureStepsAndTiedStepsGoBackAndForth)
     TaperChiffre(p, 7, 6);
     h.EnregistrerMesure(1, 1, std::move(avant), cHistorique::CopierMesure(*p.MesurePisteDe(1, 1)),
                         {1, 1, 2, 1});
-    const std::string deux = Image(p);
     // A measure appended by a move.
     p.InsererMesureApres(nullptr);
     p.ReinitialiserMesure(p.DerniereMesure());
@@ -196,13 +195,20 @@ TEST(Historique, MeasureStepsAndTiedStepsGoBackAndForth)
     EXPECT_EQ(Image(*s.p), vide) << "the appended beat goes with the first fret";
     EXPECT_EQ(c.NumCorde, 3);
     EXPECT_FALSE(h.PeutAnnuler());
+    // Redo takes back what each undo took, tied steps included: every redo returns the bytes
+    // from before the undo it reverses.
     ASSERT_TRUE(h.Retablir(s.Cible(), c));
-    EXPECT_EQ(Image(*s.p), un);
+    EXPECT_EQ(Image(*s.p), place) << "the first fret comes back with the beat appended after it";
     ASSERT_TRUE(h.Retablir(s.Cible(), c));
-    EXPECT_EQ(Image(*s.p), deux);
-    ASSERT_TRUE(h.Retablir(s.Cible(), c));
-    EXPECT_EQ(Image(*s.p), trois);
+    EXPECT_EQ(Image(*s.p), trois) << "the second fret comes back with the trailing measure";
+    EXPECT_FALSE(h.PeutRetablir());
     EXPECT_TRUE(ScoreCoherent(*s.p));
+    // And back again: the groups are the same in both directions.
+    ASSERT_TRUE(h.Annuler(s.Cible(), c));
+    EXPECT_EQ(Image(*s.p), place);
+    ASSERT_TRUE(h.Annuler(s.Cible(), c));
+    EXPECT_EQ(Image(*s.p), vide);
+    EXPECT_FALSE(h.PeutAnnuler());
 }
 
 TEST(Historique, AStepThatNoLongerFitsEmptiesTheHistory)

@@ -133,11 +133,21 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 
     // A copy of unsaved work beside the settings, every minute.
     Recuperation = std::make_unique<cRecuperation>(
-        CheminDepuisQt(QFileInfo(CheminQt(CheminConfiguration())).absolutePath()),
-        static_cast<int>(QCoreApplication::applicationPid()));
+        CheminDepuisQt(QFileInfo(CheminQt(CheminConfiguration())).absolutePath()));
     TimerRecuperation = new QTimer(this);
+    TimerRecuperation->setObjectName("TimerRecuperation");
     TimerRecuperation->setInterval(60 * 1000);
-    connect(TimerRecuperation, &QTimer::timeout, this, [this] { EcrireRecuperation(); });
+    connect(TimerRecuperation, &QTimer::timeout, this, [this] {
+        // A save with its syncs can stall the window thread on a slow disk, and with it the
+        // sending of notes: none while playing (Play wrote a copy as it started). The copy
+        // follows a few seconds after the stop.
+        if (Doc.EnLecture()) {
+            TimerRecuperation->start(5 * 1000);
+            return;
+        }
+        TimerRecuperation->start(60 * 1000);
+        EcrireRecuperation();
+    });
     TimerRecuperation->start();
 
     CreerActions();
@@ -177,8 +187,10 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 
 TMainForm::~TMainForm()
 {
-    // The view goes with the window; the document is freed after it.
-    Doc.ChoisirInterface(nullptr);
+    // The document outlives the members below it (actions, menus, state tables) that its
+    // hooks use, and the engines are children freed after them: playback stops and every hook
+    // is let go now, while all of them are still alive.
+    Doc.Fermer();
 }
 
 QAction *TMainForm::Action(const std::string &nom) const
@@ -220,6 +232,10 @@ void TMainForm::CreerActions()
             if (i == Gestionnaires.end())
                 return;
             const FnCommande fn = i->second; // the handler may re-register itself
+            // The playback engine reads the score's beats between two timer ticks: a command
+            // that may change them stops it first, whatever its handler does.
+            if (!CommandePendantLecture(nom) && Doc.EnLecture())
+                Doc.ArreterLecture();
             Doc.DebutCommande(nom);
             fn(tag);
             Doc.FinCommande(nom);
@@ -726,6 +742,8 @@ void TMainForm::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    if (Doc.EnLecture())
+        Doc.ArreterLecture();
     Recuperation->Supprimer(); // a clean exit leaves nothing to recover
     e->accept();
 }

@@ -161,6 +161,10 @@ private:
     void ConstruireMenuLangue();
     void ToucheAppuyee(int touche, Qt::KeyboardModifiers m, const QString &texte);
     bool Enregistrer(const std::string &chemin);
+    // Save under the score's own name; a name the user never chose (an older file opened under
+    // its ".pl3" name) asks before it replaces a file of that name.
+    bool EnregistrerSousSonNom();
+    std::string CheminAConfirmer;
     bool EnregistrerAvecDialogue(bool sousAutreNom);
     void AllerPiste(int numero);
 };

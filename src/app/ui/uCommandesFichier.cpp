@@ -66,6 +66,19 @@ bool TMainForm::Enregistrer(const std::string &chemin)
     return true;
 }
 
+bool TMainForm::EnregistrerSousSonNom()
+{
+    const cPartition &p = Doc.Partition();
+    if (p.Chemin.empty())
+        return EnregistrerAvecDialogue(false);
+    if (p.Chemin == CheminAConfirmer && Existe(p.Chemin) && !ConfirmerRemplacement(p.Chemin))
+        return false;
+    if (!Enregistrer(p.Chemin))
+        return false;
+    CheminAConfirmer.clear();
+    return true;
+}
+
 bool TMainForm::EnregistrerAvecDialogue(bool sousAutreNom)
 {
     cPartition &p = Doc.Partition();
@@ -88,6 +101,7 @@ bool TMainForm::EnregistrerAvecDialogue(bool sousAutreNom)
         p.NomFichier = ancienNom;
         return false;
     }
+    CheminAConfirmer.clear();
     return true;
 }
 
@@ -103,8 +117,7 @@ bool TMainForm::DemanderEnregistrement()
     if (reponse == ResAnnuler)
         return false;
     if (reponse == ResOui) {
-        const bool ok = p.Chemin.empty() ? EnregistrerAvecDialogue(false) : Enregistrer(p.Chemin);
-        if (!ok)
+        if (!EnregistrerSousSonNom())
             return false;
         p.MarquerEnregistre();
     }
@@ -148,8 +161,11 @@ bool TMainForm::OuvrirChemin(const std::string &chemin)
     }
     cPartition &p = Doc.Partition();
     p.MarquerEnregistre();
-    // An older file now carries a ".pl3" name that does not exist yet.
+    CheminAConfirmer.clear();
+    // An older file now carries a ".pl3" name the user never chose; a file of that name may
+    // exist already.
     if (FinitPar(chemin, ".plt")) {
+        CheminAConfirmer = p.Chemin;
         // The older file itself is what the recent list remembers.
         AjouterFichierRecent(Config->Fichier, chemin, true);
         AfficherFichiersRecents();
@@ -173,10 +189,9 @@ void TMainForm::FichierOuvrir()
 
 bool TMainForm::FichierEnregistrer()
 {
-    cPartition &p = Doc.Partition();
-    const bool ok = p.Chemin.empty() ? EnregistrerAvecDialogue(false) : Enregistrer(p.Chemin);
+    const bool ok = EnregistrerSousSonNom();
     if (ok)
-        p.MarquerEnregistre();
+        Doc.Partition().MarquerEnregistre();
     return ok;
 }
 
@@ -254,8 +269,7 @@ void TMainForm::EcrireRecuperation()
 bool TMainForm::ProposerRecuperation()
 {
     for (const rRecuperation &r :
-         RecuperationsAOffrir(CheminDepuisQt(QFileInfo(CheminQt(CheminConfiguration())).absolutePath()),
-                              static_cast<int>(QCoreApplication::applicationPid()))) {
+         RecuperationsAOffrir(CheminDepuisQt(QFileInfo(CheminQt(CheminConfiguration())).absolutePath()))) {
         char date[32];
         std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", std::localtime(&r.Date));
         const std::string nom =

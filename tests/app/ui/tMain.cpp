@@ -17,6 +17,7 @@
 #include "config/uEmplacements.h"
 #include "config/uPatch.h"
 #include "config/ui/DlgMyMsg.h"
+#include "fileio/uFichierAncien.h"
 #include "fileio/uFichierPLT.h"
 #include "chords/uListeAccordsImpression.h"
 
@@ -69,6 +70,48 @@ TEST_F(Fenetre, FailedSaveKeepsTheOldName)
     EXPECT_EQ(f->Partition().NomFichier, "a.pl3");
     EXPECT_TRUE(f->Partition().Modifie);
     EXPECT_EQ(f->windowTitle(), "Plectorium 3.0 - a.pl3");
+}
+
+TEST_F(Fenetre, SavingAnOlderFileAsksBeforeReplacingAScoreOfItsNewName)
+{
+    const std::string existant = Fichier("song.pl3", "Already here");
+    {
+        cPartition p;
+        p.Nouveau();
+        p.Informations->Titre = "Older format";
+        std::string cle;
+        ASSERT_TRUE(ExporterAncienFormat(p, ListeAccordsImpression(), "", Chemin("song.plt"), cle))
+            << cle;
+    }
+    ASSERT_TRUE(f->OuvrirChemin(Chemin("song.plt")));
+    ASSERT_EQ(f->Partition().Chemin, existant);
+    auto titre = [&] {
+        cPartition lu;
+        cListeAccordsImpression l;
+        std::string cle;
+        EXPECT_TRUE(OuvrirFichier(lu, l, existant, cle)) << cle;
+        return lu.Informations->Titre;
+    };
+    struct rCas {
+        const char *Commande;
+        int Reponse;
+        bool Enregistre;
+    };
+    for (const rCas c : {rCas{"save, No", ResNon, false}, rCas{"save, Yes", ResOui, true}}) {
+        tReponse r = Repondre(c.Reponse);
+        EXPECT_EQ(f->FichierEnregistrer(), c.Enregistre) << c.Commande;
+        EXPECT_EQ(r->NbBoites, 1) << c.Commande;
+        EXPECT_NE(r->Texte.find("song.pl3"), std::string::npos) << r->Texte;
+        EXPECT_EQ(titre(), c.Enregistre ? "Older format" : "Already here") << c.Commande;
+        EXPECT_EQ(f->Partition().Modifie, !c.Enregistre) << c.Commande;
+    }
+    // Once the user agreed, the name is the score's own: later saves ask nothing.
+    f->Partition().MarquerModifie();
+    tReponse aucune = Repondre(ResNon, 20);
+    EXPECT_TRUE(f->FichierEnregistrer());
+    QApplication::processEvents();
+    EXPECT_EQ(aucune->NbBoites, 0);
+    aucune->Fini = true;
 }
 
 TEST_F(Fenetre, RecentFilesMoveAndASixthPushesTheOldestOut)

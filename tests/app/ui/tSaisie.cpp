@@ -278,6 +278,17 @@ TEST_F(Frappe, KeyEditsStopPlaybackFirst)
     Touche(Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_TRUE(!joue || Mp().PremierAccord->CodeDuree == 0)
         << "a duration key stops playback or is ignored";
+    // Undo and redo replace beats the engine reads: both stop playback before they run.
+    using tCas = std::pair<Qt::KeyboardModifiers, const char *>;
+    for (const auto &[touche, nom] : {tCas{Qt::ControlModifier, "undo"},
+                                      tCas{Qt::ControlModifier | Qt::ShiftModifier, "redo"}}) {
+        joue = true;
+        const int avant = arrets;
+        const std::string image = Image();
+        Touche(Qt::Key_Z, touche);
+        EXPECT_EQ(arrets, avant + 1) << nom;
+        EXPECT_NE(Image(), image) << nom << " ran";
+    }
     f->Document().EnLecture = [] { return false; };
     f->Document().ArreterLecture = [] {};
 }

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
+#include <QTimer>
 
 #include "app/uRecuperation.h"
 #include "chords/uListeAccordsImpression.h"
@@ -17,10 +19,11 @@ namespace {
 
 using TravailGarde = FenetreTest;
 
-// Any number no process has: the copies it names belong to an instance that is gone.
-constexpr int PidDisparu = 999999999;
-
-int Pid() { return static_cast<int>(QCoreApplication::applicationPid()); }
+// The recovery copies in the settings folder.
+QStringList Copies(const QTemporaryDir &d)
+{
+    return QDir(d.path()).entryList({"recovery-*.pl3"}, QDir::Files);
+}
 
 TEST_F(TravailGarde, AFailedOpenKeepsTheScoreOnScreen)
 {
@@ -42,16 +45,43 @@ TEST_F(TravailGarde, AFailedOpenKeepsTheScoreOnScreen)
 
 TEST_F(TravailGarde, TheCopyIsWrittenWhileModifiedAndRemovedBySaving)
 {
-    const std::string copie = Chemin(("recovery-" + std::to_string(Pid()) + ".pl3").c_str());
     f->EcrireRecuperation();
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(copie))) << "nothing to keep yet";
+    EXPECT_TRUE(Copies(dossier).isEmpty()) << "nothing to keep yet";
     f->Partition().Informations->Titre = "Work";
     f->Partition().MarquerModifie();
     f->EcrireRecuperation();
-    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(copie)));
+    ASSERT_EQ(Copies(dossier).size(), 1);
+    EXPECT_TRUE(RecuperationsAOffrir(dossier.path().toStdString()).empty())
+        << "the copy of a live window is not offered";
     choix = QString::fromStdString(Chemin("work.pl3"));
     ASSERT_TRUE(f->FichierEnregistrer());
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(copie)));
+    EXPECT_TRUE(Copies(dossier).isEmpty());
+    EXPECT_TRUE(QDir(dossier.path()).entryList({"recovery-*"}, QDir::Files).isEmpty())
+        << "nor its companion files";
+}
+
+TEST_F(TravailGarde, NoCopyIsWrittenWhilePlayingAndOneFollowsTheStop)
+{
+    bool joue = true;
+    f->Document().EnLecture = [&joue] { return joue; };
+    f->Document().ArreterLecture = [&joue] { joue = false; };
+    f->Partition().Informations->Titre = "Work";
+    f->Partition().MarquerModifie();
+    auto *minuterie = f->findChild<QTimer *>("TimerRecuperation");
+    ASSERT_TRUE(minuterie);
+    auto echeance = [&] {
+        minuterie->start(1);
+        QTest::qWait(30);
+    };
+    echeance();
+    EXPECT_TRUE(Copies(dossier).isEmpty()) << "the window thread never syncs while playing";
+    EXPECT_LE(minuterie->interval(), 10 * 1000) << "it tries again soon";
+    joue = false;
+    echeance();
+    EXPECT_EQ(Copies(dossier).size(), 1);
+    EXPECT_EQ(minuterie->interval(), 60 * 1000);
+    f->Document().EnLecture = [] { return false; };
+    f->Document().ArreterLecture = [] {};
 }
 
 TEST_F(TravailGarde, ACopyLeftByAStoppedInstanceIsOfferedAndRestored)
@@ -69,8 +99,9 @@ TEST_F(TravailGarde, ACopyLeftByAStoppedInstanceIsOfferedAndRestored)
         ASSERT_TRUE(o.open(QIODevice::ReadWrite));
         ASSERT_TRUE(o.setFileTime(ancien, QFileDevice::FileModificationTime));
         o.close();
-        cRecuperation(dossier.path().toStdString(), PidDisparu).Ecrire(perdue, liste);
+        cRecuperation(dossier.path().toStdString()).Ecrire(perdue, liste); // then gone
     }
+    ASSERT_EQ(Copies(dossier).size(), 1);
     tReponse r = Repondre(ResOui);
     EXPECT_TRUE(f->ProposerRecuperation());
     EXPECT_EQ(r->NbBoites, 1);
@@ -79,8 +110,7 @@ TEST_F(TravailGarde, ACopyLeftByAStoppedInstanceIsOfferedAndRestored)
     EXPECT_EQ(f->Partition().Chemin, origine) << "Save writes where the work belongs";
     EXPECT_TRUE(f->Partition().Modifie);
     EXPECT_TRUE(f->Action("Fichier_Enregistrer")->isEnabled());
-    EXPECT_FALSE(QFileInfo::exists(
-        QString::fromStdString(Chemin(("recovery-" + std::to_string(PidDisparu) + ".pl3").c_str()))));
+    EXPECT_EQ(Copies(dossier).size(), 1) << "the old copy went; this window keeps its own";
     // Nothing more to offer.
     EXPECT_FALSE(f->ProposerRecuperation());
 }
@@ -91,7 +121,7 @@ TEST_F(TravailGarde, NoDiscardsTheCopyAndACopyOlderThanItsFileIsNotOffered)
     perdue.Nouveau();
     perdue.Informations->Titre = "Unsaved";
     cListeAccordsImpression liste;
-    cRecuperation(dossier.path().toStdString(), PidDisparu).Ecrire(perdue, liste);
+    cRecuperation(dossier.path().toStdString()).Ecrire(perdue, liste);
     tReponse r = Repondre(ResNon);
     EXPECT_FALSE(f->ProposerRecuperation());
     EXPECT_EQ(r->NbBoites, 1);
@@ -100,7 +130,7 @@ TEST_F(TravailGarde, NoDiscardsTheCopyAndACopyOlderThanItsFileIsNotOffered)
 
     // A file saved after the copy was taken: the copy is stale and goes without a question.
     perdue.Chemin = Chemin("later.pl3");
-    cRecuperation(dossier.path().toStdString(), PidDisparu).Ecrire(perdue, liste);
+    cRecuperation(dossier.path().toStdString()).Ecrire(perdue, liste);
     Fichier("later.pl3");
     QFile o(QString::fromStdString(perdue.Chemin));
     ASSERT_TRUE(o.open(QIODevice::ReadWrite));
