@@ -27,7 +27,7 @@ void BM_ActualiserMesure(benchmark::State &state)
     rPosition c;
     c.NumMesure = 500;
     g.p.PlacerCurseur(c);
-    g.aff.MesureCurseurAffichee = g.p.Curseur.MesurePiste;
+    g.aff.NumMesureCurseurAffichee = g.p.Curseur.NumMesure;
     cMesurePiste *mp = g.p.Curseur.MesurePiste;
     int code = 1;
     for (auto _ : state) {

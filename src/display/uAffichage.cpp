@@ -221,7 +221,9 @@ void cAffichage::ActualiserMesure(cMesurePiste *mp)
     if (Inactif() || !mp)
         return;
     cMesure *m = mp->Mesure;
-    cMesure *ancienne = MesureCurseurAffichee ? MesureCurseurAffichee->Mesure : nullptr;
+    cMesure *ancienne = NumMesureCurseurAffichee > 0 && NumMesureCurseurAffichee <= Partition->NbMesures
+                            ? Partition->MesureNumero(NumMesureCurseurAffichee)
+                            : nullptr;
     if (!DefilementVertical) {
         CalculerLargeurMesure(m);
         if (ancienne && ancienne != m)

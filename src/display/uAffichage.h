@@ -46,7 +46,9 @@ public:
     bool ProportionsStrictes = false;
     bool ToutRedessiner = false;
     int32_t PositionHAffichee = 0;
-    cMesurePiste *MesureCurseurAffichee = nullptr;
+    // The number of the measure that held the cursor at the last drawing (a number, as the
+    // measure itself may have been deleted since).
+    int32_t NumMesureCurseurAffichee = 0;
 
     // The view and its scroll bars, as the window reports them.
     int LargeurVue = 800;

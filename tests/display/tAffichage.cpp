@@ -156,7 +156,7 @@ TEST_F(AffichageTest, EditRelayoutMatchesAFullRelayout)
     rPosition c;
     c.NumMesure = 30;
     p.PlacerCurseur(c);
-    aff.MesureCurseurAffichee = p.Curseur.MesurePiste;
+    aff.NumMesureCurseurAffichee = p.Curseur.NumMesure;
     cMesurePiste *mp = p.MesurePisteDe(12, 1);
     Remplir(mp, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
     c.NumMesure = 12;
@@ -171,6 +171,27 @@ TEST_F(AffichageTest, EditRelayoutMatchesAFullRelayout)
     int i = 0;
     for (cMesure *m = p.PremiereMesure; m; m = m->Suivante, ++i)
         EXPECT_EQ(apres[i], std::make_tuple(m->X, m->Y, m->Etirement, m->Ligne)) << i + 1;
+}
+
+TEST_F(AffichageTest, AMeasureDeletedSinceTheLastDrawingIsNotRead)
+{
+    // The cursor was drawn in measure 30; measures 20 to 30 are cut (as Edit > Cut does) and
+    // the cursor's new measure is laid out: the old one is gone and must not be read.
+    Mesures(30, {0, 0, 0, 0});
+    aff.ActualiserPiste();
+    rPosition c;
+    c.NumMesure = 30;
+    p.PlacerCurseur(c);
+    aff.NumMesureCurseurAffichee = p.Curseur.NumMesure;
+    while (p.NbMesures > 19)
+        ASSERT_TRUE(p.SupprimerMesure(p.DerniereMesure()));
+    c.NumMesure = 5;
+    p.PlacerCurseur(c);
+    aff.ActualiserMesure(p.Curseur.MesurePiste);
+    double x = 0;
+    for (const cMesure *m = p.PremiereMesure; m; m = m->Suivante)
+        x = std::max(x, m->X);
+    EXPECT_GT(x, 0) << "the measures left are laid out";
 }
 
 TEST_F(AffichageTest, RegularSpacingInTheEditedBarOnly)

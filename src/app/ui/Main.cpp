@@ -122,7 +122,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 
     // The view follows the one document: it lets go of a score before it is freed.
     Doc.Abonner(cDocument::eEvenement::AvantRemplacement, [this] {
-        VuePartition->Affichage.MesureCurseurAffichee = nullptr;
+        VuePartition->Affichage.NumMesureCurseurAffichee = 0;
         VuePartition->Affichage.Partition = nullptr;
     });
     Doc.Abonner(cDocument::eEvenement::ApresRemplacement, [this] {

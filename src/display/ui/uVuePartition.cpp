@@ -130,7 +130,7 @@ void TVuePartition::ActualiserMesure(cMesurePiste *mp)
 {
     TaillerVue();
     Affichage.ActualiserMesure(mp);
-    Affichage.MesureCurseurAffichee = Affichage.Partition->Curseur.MesurePiste;
+    Affichage.NumMesureCurseurAffichee = Affichage.Partition->Curseur.NumMesure;
     Dessiner();
 }
 

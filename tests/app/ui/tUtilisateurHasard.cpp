@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -236,9 +237,12 @@ protected:
     QPointer<QWidget> EnCours;
     std::map<QWidget *, int> Essais;
 
+    // From the timer: only a dialog or menu that blocks a step in its own event loop is
+    // answered here; the others wait for the end of the step, so that the answers come in the
+    // same order whatever the timing.
     void RepondreAuxDialogues()
     {
-        if (EnCours)
+        if (EnCours || QThread::currentThread()->loopLevel() == 0)
             return;
         QWidget *w = QApplication::activePopupWidget();
         if (!w)
@@ -256,6 +260,21 @@ protected:
             if (cible && cible->isVisible())
                 Agir(cible, essai);
         });
+    }
+
+    // At the end of a step: whatever it left open is answered now.
+    void Drainer()
+    {
+        for (int k = 0; k < 20; ++k) {
+            QWidget *w = QApplication::activePopupWidget();
+            if (!w)
+                w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible())
+                break;
+            Agir(w, ++Essais[w]);
+            QApplication::processEvents();
+        }
+        Essais.clear();
     }
 
     void Agir(QWidget *w, int essai)
@@ -584,6 +603,7 @@ protected:
         for (Pas = 1; Pas <= nbPas; ++Pas) {
             UnPas();
             QApplication::processEvents();
+            Drainer();
             const auto ok = Verifier(Pas % 100 == 0);
             ASSERT_TRUE(ok) << "seed " << Journal.Graine << ", step " << Pas
                             << "; the last steps:\n"
