@@ -249,6 +249,7 @@ protected:
             w = QApplication::activeModalWidget();
         if (!w || !w->isVisible()) {
             Essais.clear();
+            Champs.clear();
             return;
         }
         EnCours = w;
@@ -275,6 +276,7 @@ protected:
             QApplication::processEvents();
         }
         Essais.clear();
+        Champs.clear();
     }
 
     void Agir(QWidget *w, int essai)
@@ -317,11 +319,31 @@ protected:
             w->close();
             return;
         }
-        if (qobject_cast<QFileDialog *>(d) || qobject_cast<QColorDialog *>(d) || essai > 3 ||
+        if (qobject_cast<QFileDialog *>(d) || qobject_cast<QColorDialog *>(d) ||
             classe == "QFontDialog" || classe == "QPrintDialog" || classe == "QPageSetupDialog" ||
             classe == "QPrintPreviewDialog") {
             Noter("  dialog " + classe + " cancelled");
             d->reject();
+            return;
+        }
+        if (essai == 1)
+            RetenirChamps(d);
+        if (essai > 3) {
+            // Enough: cancelled, or where only OK closes it (a track being added), its fields
+            // as they came and OK.
+            QPointer<QDialog> garde(d);
+            Noter("  dialog " + classe + " cancelled");
+            d->reject();
+            if (!garde || !garde->isVisible())
+                return;
+            RendreChamps(d);
+            if (QPushButton *ok = BoutonOK(d); ok && essai < 10) {
+                Noter("  dialog " + classe + " fields as they came, OK");
+                ok->click();
+            } else {
+                ADD_FAILURE() << classe << " cannot be closed";
+                d->done(QDialog::Rejected);
+            }
             return;
         }
         if (auto *i = qobject_cast<QInputDialog *>(d)) {
@@ -338,16 +360,43 @@ protected:
         for (int k = 0; k < n; ++k)
             if (!Toucher(d))
                 return; // the dialog went
-        QPushButton *ok = d->findChild<QPushButton *>("BT_OK");
-        if (!ok)
-            if (auto *bb = d->findChild<QDialogButtonBox *>())
-                ok = bb->button(QDialogButtonBox::Ok);
-        if (ok && ok->isVisible() && ok->isEnabled() && Chance(65)) {
+        QPushButton *ok = BoutonOK(d);
+        if (ok && Chance(65)) {
             Noter("  dialog " + classe + " OK");
             ok->click();
         } else {
             Noter("  dialog " + classe + " cancelled");
             d->reject();
+        }
+    }
+
+    static QPushButton *BoutonOK(QDialog *d)
+    {
+        QPushButton *ok = d->findChild<QPushButton *>("BT_OK");
+        if (!ok)
+            if (auto *bb = d->findChild<QDialogButtonBox *>())
+                ok = bb->button(QDialogButtonBox::Ok);
+        return ok && ok->isVisible() && ok->isEnabled() ? ok : nullptr;
+    }
+
+    // The fields of a dialog as it opened, to give them back.
+    std::map<QWidget *, std::vector<std::pair<QPointer<QWidget>, QString>>> Champs;
+    void RetenirChamps(QDialog *d)
+    {
+        auto &v = Champs[d];
+        v.clear();
+        for (QLineEdit *e : d->findChildren<QLineEdit *>())
+            v.emplace_back(e, e->text());
+        for (QComboBox *c : d->findChildren<QComboBox *>())
+            v.emplace_back(c, QString::number(c->currentIndex()));
+    }
+    void RendreChamps(QDialog *d)
+    {
+        for (auto &[w, texte] : Champs[d]) {
+            if (auto *e = qobject_cast<QLineEdit *>(w.data()))
+                e->setText(texte);
+            else if (auto *c = qobject_cast<QComboBox *>(w.data()))
+                c->setCurrentIndex(texte.toInt());
         }
     }
 
