@@ -28,11 +28,14 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <thread>
 #include <unistd.h>
 
 #include "app/uCommandes.h"
@@ -649,7 +652,38 @@ protected:
 
     void Courir(long nbPas)
     {
+        // A step that never ends (a dialog nobody can answer) is a fault too: after a minute
+        // without progress the last steps are printed and the run stops.
+        std::atomic<long> vu{0};
+        std::atomic<bool> fini{false};
+        std::thread garde([&] {
+            long dernier = -1;
+            int immobile = 0;
+            while (!fini) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                const long v = vu.load();
+                immobile = v == dernier ? immobile + 1 : 0;
+                dernier = v;
+                if (immobile >= 240) {
+                    std::fprintf(stderr, "\nRandom user: step %ld has run for a minute\n", v + 1);
+                    EcrireJournalCrash();
+                    std::abort();
+                }
+            }
+        });
+        struct rFin {
+            std::atomic<bool> &Fini;
+            std::thread &Garde;
+            ~rFin()
+            {
+                Fini = true;
+                Garde.join();
+            }
+        } fin{fini, garde};
         for (Pas = 1; Pas <= nbPas; ++Pas) {
+            vu = Pas;
+            if (Pas % 100000 == 0)
+                std::fprintf(stderr, "random user: step %ld\n", Pas);
             UnPas();
             QApplication::processEvents();
             Drainer();
