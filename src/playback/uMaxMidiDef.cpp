@@ -240,6 +240,7 @@ void cBibliothequeMidi::StopSync(int)
         if (Demarree)
             RefTicks = PositionA(Maintenant());
         Demarree = false;
+        ++Arrets;
         for (auto &[h, s] : Sorties) {
             s.File.clear();
             s.TempsDernier = 0;
@@ -248,6 +249,11 @@ void cBibliothequeMidi::StopSync(int)
             ps.emplace_back(s.Peripherique, s.Verrou);
         }
     }
+    // A record taken before the stop may be on its way to a device. Once the send lock has
+    // been held here, such a record has either gone out already or will see the new count
+    // and be dropped: the caller's All Notes Off that follows comes after every note of the
+    // music, and a scheduling device forgets below what it was handed.
+    { std::lock_guard<std::mutex> b(VerrouEnvoi); }
     for (auto &[p, v] : ps)
         if (p) {
             std::lock_guard<std::mutex> lv(*v);
@@ -291,6 +297,12 @@ void cBibliothequeMidi::DefinirMesure(std::function<void(double, double)> fn)
     Mesure = std::move(fn);
 }
 
+void cBibliothequeMidi::DefinirApresCollecte(std::function<void()> fn)
+{
+    std::lock_guard<std::mutex> l(Verrou);
+    ApresCollecte = std::move(fn);
+}
+
 std::size_t cBibliothequeMidi::EnAttente(int sortie) const
 {
     std::lock_guard<std::mutex> l(Verrou);
@@ -315,6 +327,7 @@ int64_t cBibliothequeMidi::Collecter(int64_t ns, std::vector<rLot> &lot,
     };
     if (!Demarree)
         return -1;
+    const uint64_t arret = Arrets.load();
     for (auto &[h, s] : Sorties) {
         if (s.Perdue || !s.Peripherique)
             continue;
@@ -327,7 +340,7 @@ int64_t cBibliothequeMidi::Collecter(int64_t ns, std::vector<rLot> &lot,
                 retenir(ech - avanceNs);
                 break;
             }
-            lot.push_back({h, s.Peripherique, s.Verrou, e, MsA(e.Ticks), avanceMs > 0});
+            lot.push_back({h, s.Peripherique, s.Verrou, e, MsA(e.Ticks), avanceMs > 0, arret});
             s.File.pop_front();
             s.AEnvoye = true;
         }
@@ -350,16 +363,26 @@ void cBibliothequeMidi::Envoyer(std::vector<rLot> &lot, std::vector<std::pair<in
                      [](const rLot &a, const rLot &b) { return a.MsEcheance < b.MsEcheance; });
     std::vector<int> perdues;
     std::function<void(double, double)> mesure;
+    std::function<void()> apresCollecte;
     {
         std::lock_guard<std::mutex> l(Verrou);
         mesure = Mesure;
+        apresCollecte = ApresCollecte;
     }
+    if (apresCollecte && !lot.empty())
+        apresCollecte();
     for (rLot &x : lot) {
         if (std::find(perdues.begin(), perdues.end(), x.Sortie) != perdues.end())
             continue;
         bool ok;
-        const double ms = x.Programme ? x.MsEcheance : MsDepuisDebut();
+        double ms;
         {
+            // The count is read under the send lock, which StopSync takes after raising it:
+            // a record that still passes here goes out before StopSync returns.
+            std::lock_guard<std::mutex> le(VerrouEnvoi);
+            if (Arrets.load() != x.Arret)
+                continue;
+            ms = x.Programme ? x.MsEcheance : MsDepuisDebut();
             std::lock_guard<std::mutex> lv(*x.Verrou);
             ok = x.Programme ? x.Peripherique->Programmer(x.E.Octets, x.E.N, ms)
                              : x.Peripherique->Envoyer(x.E.Octets, x.E.N, ms);

@@ -4,6 +4,7 @@
 // thread runs and the caller advances time, so timing is exact and deterministic.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -113,6 +114,10 @@ public:
     // the scheduler thread: the accuracy benchmark measures through it.
     void DefinirMesure(std::function<void(double prevu, double reel)> fn);
 
+    // Called on the sending thread once a batch of due records is taken and before any of it
+    // is sent, with no lock held: tests put a stop in that gap.
+    void DefinirApresCollecte(std::function<void()> fn);
+
     // Records waiting on an output.
     std::size_t EnAttente(int sortie) const;
     bool Ouverte(int sortie) const;
@@ -144,11 +149,16 @@ private:
         rEnAttente E;
         double MsEcheance;
         bool Programme;
+        uint64_t Arret; // the stop count when the record was taken
     };
 
     std::vector<rPeripherique> Peripheriques;
     cHorlogeManuelle *Manuelle;
     mutable std::mutex Verrou;
+    // Held around the check of a record's stop count and its send; StopSync takes it once the
+    // count is raised, so no record taken before a stop goes out after StopSync returns.
+    std::mutex VerrouEnvoi;
+    std::atomic<uint64_t> Arrets{0}; // raised by every StopSync, under Verrou
     std::condition_variable Reveil;
     std::map<int, cSortie> Sorties;
     int ProchaineSortie = 1;
@@ -161,6 +171,7 @@ private:
     bool Fin = false;
     std::function<void(int, int)> Notification;
     std::function<void(double, double)> Mesure;
+    std::function<void()> ApresCollecte;
     std::thread Ordonnanceur;
 
     int64_t Maintenant() const;

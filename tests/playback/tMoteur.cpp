@@ -11,6 +11,7 @@
 
 #include "playback/uMidi.h"
 #include "playback/uPeripheriques.h"
+#include "playback/uSynthInterne.h"
 #include "support/FabriqueMidi.h"
 
 namespace {
@@ -58,6 +59,13 @@ bool Contient(const std::vector<rLigne> &v, std::vector<int> octets)
     return false;
 }
 
+// The recording device taking its records ahead of time, as the built-in synthesizer does.
+class cCaptureProgrammee : public cPeripheriqueCapture {
+public:
+    using cPeripheriqueCapture::cPeripheriqueCapture;
+    double Avance() const override { return cSynthInterne::AvanceMs; }
+};
+
 class cFenetreFactice : public iInterfaceLecture {
 public:
     bool Envoi = false, Suivi = false;
@@ -83,6 +91,7 @@ protected:
     std::vector<std::pair<int, int>> avis;
     long echecApres = -1; // the device fails after that many messages
     bool ouvertureImpossible = false;
+    bool programme = false; // the devices take their records ahead of time
 
     void Creer(int mesures, int pistes = 1, int nbPeripheriques = 1)
     {
@@ -99,6 +108,10 @@ protected:
                                  e = "busy";
                                  return std::unique_ptr<iPeripheriqueSortie>();
                              }
+                             if (programme)
+                                 return std::unique_ptr<iPeripheriqueSortie>(
+                                     std::make_unique<cCaptureProgrammee>(journal, port,
+                                                                          echecApres));
                              return std::unique_ptr<iPeripheriqueSortie>(
                                  std::make_unique<cPeripheriqueCapture>(journal, port,
                                                                         echecApres));
@@ -485,6 +498,43 @@ TEST_F(Moteur, UnPortQuiNOuvrePasNEmpechePasLesAutres)
     // An explicit play tries again and says so again.
     m->Jouer(eModeJeu::Debut);
     EXPECT_EQ(fenetre.Erreurs.size(), 2u);
+}
+
+// A stop that falls between the moment the layer takes a batch of due records and the moment
+// it sends them: were the batch sent after the stop's All Notes Off, its notes would hang. For
+// a device that sends at once and for one that schedules ahead (the built-in synthesizer).
+TEST_F(Moteur, UnLotPrisAvantUnArretNeSuitPasSonAllNotesOff)
+{
+    for (bool avance : {false, true}) {
+        SCOPED_TRACE(avance ? "scheduling device" : "immediate device");
+        programme = avance;
+        journal->Vider();
+        Creer(2);
+        m->Jouer(eModeJeu::Debut);
+        Jouer(700); // the notes at 0 and 500 ms are out; the next is due at 1000 ms
+        // The batch taken when that note becomes due (early by the device's advance).
+        const int64_t du = (1000 - (avance ? int64_t(cSynthInterne::AvanceMs) : 0)) * 1'000'000;
+        bool arme = true;
+        m->Bibliotheque().DefinirApresCollecte([&] {
+            if (arme && horloge.Ns >= du) {
+                arme = false;
+                m->Arreter(); // what the window does on Stop, in that gap
+            }
+        });
+        Jouer(1000);
+        ASSERT_FALSE(arme) << "a batch was taken while playing";
+        EXPECT_FALSE(m->EnLecture());
+        const auto v = Lignes();
+        int dernierArret = -1;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (v[i].Octets == std::vector<int>{0xB0, 123, 0})
+                dernierArret = int(i);
+        ASSERT_GE(dernierArret, 0);
+        for (std::size_t i = dernierArret + 1; i < v.size(); ++i)
+            EXPECT_FALSE((v[i].Octets[0] & 0xF0) == 0x90 && v[i].Octets[2] > 0)
+                << "a note-on after All Notes Off, at " << v[i].Ms << " ms";
+        EXPECT_EQ(NotesOn(v, 0x90), (std::vector<double>{0, 500}));
+    }
 }
 
 TEST_F(Moteur, DemarrageDesPortsParDefautEtDesReglages)
