@@ -8,6 +8,7 @@
 #include <cmath>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/prctl.h>
 
 int LongueurMessage(uint8_t statut)
 {
@@ -439,10 +440,10 @@ void cBibliothequeMidi::Boucle()
     sched_param prio{};
     prio.sched_priority = std::max(1, sched_get_priority_min(SCHED_FIFO) + 10);
     pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio);
+    // An ordinary thread's timed sleep may end up to 50 us late so that the kernel can group
+    // wake-ups; this one wants its deadlines as they are.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
-    // The thread sleeps until just before the deadline, then waits out the last stretch
-    // awake: a sleep's wake-up comes late by the scheduler's latency, the spin does not.
-    constexpr int64_t Eveil = 1'000'000; // ns
     std::vector<rLot> lot;
     std::vector<std::pair<int, int>> avis;
     std::unique_lock<std::mutex> l(Verrou);
@@ -454,17 +455,13 @@ void cBibliothequeMidi::Boucle()
             l.lock();
             continue;
         }
-        if (prochaine < 0) {
+        // Asleep until the deadline itself, on the clock the deadlines are counted in: no
+        // core spins. A record put or a tempo change before then wakes the thread to count
+        // again; an early or spurious wake-up only loops.
+        if (prochaine < 0)
             Reveil.wait(l);
-        } else if (prochaine - Maintenant() > Eveil) {
-            const auto echeance =
-                std::chrono::steady_clock::time_point(std::chrono::nanoseconds(prochaine - Eveil));
-            Reveil.wait_until(l, echeance);
-        } else {
-            l.unlock();
-            while (Maintenant() < prochaine)
-                std::this_thread::yield();
-            l.lock();
-        }
+        else
+            Reveil.wait_until(l, std::chrono::steady_clock::time_point(
+                                     std::chrono::nanoseconds(prochaine)));
     }
 }

@@ -586,7 +586,13 @@ TEST(CoucheTempsReel, EnvoieDansLOrdreJamaisEnAvance)
         b.PutMidiOut(h, {k == 0 ? 0 : 40, 0x90, uint8_t(k), 100, 0}); // every 5 ms
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     b.SetTempo(s, 120000);
-    for (int k = 0; k < 200 && b.EnAttente(h) > 0; ++k)
+    // Until the last record has reached the device, not only left the queue; a busy machine
+    // may hold the thread back a long while, which is no fault.
+    const auto mesurees = [&] {
+        std::lock_guard<std::mutex> l(verrou);
+        return mesures.size();
+    };
+    for (int k = 0; k < 2000 && mesurees() < 40; ++k)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(b.EnAttente(h), 0u);
     EXPECT_GE(b.GetPosition(s), 40 * 39);
