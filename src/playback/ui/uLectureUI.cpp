@@ -61,12 +61,16 @@ void ChangerCommande(QToolButton *b, QAction *a)
 
 TLecture *TLecture::Instance() { return LectureCourante; }
 
+std::function<std::unique_ptr<cBibliothequeMidi>()> TLecture::FabriqueBibliotheque;
+
 TLecture::TLecture(TMainForm &f) : QObject(&f), F(f)
 {
     setObjectName("Lecture");
     LectureCourante = this;
-    auto biblio = std::make_unique<cBibliothequeMidi>(
-        ListerPeripheriques(Config ? Config->SoundFont : std::string()));
+    auto biblio = FabriqueBibliotheque
+                      ? FabriqueBibliotheque()
+                      : std::make_unique<cBibliothequeMidi>(
+                            ListerPeripheriques(Config ? Config->SoundFont : std::string()));
     // From the scheduler thread: posted to this object, dropped if it is gone.
     QPointer<TLecture> moi(this);
     biblio->DefinirNotification([moi](int message, int sortie) {

@@ -27,6 +27,9 @@ public:
     // The one engine of the window (null before the window is built): the mixer and the MIDI
     // set-up window reach it here.
     static TLecture *Instance();
+    // Where the engine's layer comes from: the system's devices on the steady clock, unless
+    // this is set before the window is built (tests: a manual clock and their own devices).
+    static std::function<std::unique_ptr<cBibliothequeMidi>()> FabriqueBibliotheque;
 
     // Play commands: the last of the three is kept on the play button.
     void Jouer(eModeJeu mode, int marker = 0, bool garderBouton = false);
