@@ -103,14 +103,15 @@ void cBibliothequeMidi::CloseSync(int)
     SyncOuverte = false;
 }
 
-int cBibliothequeMidi::OpenMidiOut(int device, int, int port, std::string &erreur)
+int cBibliothequeMidi::OpenMidiOut(int device, int, int port, std::string &cle)
 {
+    cle.clear();
     if (device < 0 || device >= GetNumOutDevices() || !Peripheriques[device].Ouvrir) {
-        erreur = "no such device";
+        cle = ClePeripheriqueAbsent;
         return 0;
     }
     // Opening may take time (a synthesizer loads its sounds): not under the lock.
-    std::unique_ptr<iPeripheriqueSortie> p = Peripheriques[device].Ouvrir(port, erreur);
+    std::unique_ptr<iPeripheriqueSortie> p = Peripheriques[device].Ouvrir(port, cle);
     if (!p)
         return 0;
     std::lock_guard<std::mutex> l(Verrou);

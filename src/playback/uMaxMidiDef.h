@@ -51,10 +51,15 @@ public:
     virtual void Arreter() {}
 };
 
-// An output device the system offers: its name and how to open it for a port (1..4).
+// A device that is not there (unplugged since it was listed, or no such index).
+inline constexpr const char *ClePeripheriqueAbsent = "Gene-PeripheriqueAbsent";
+
+// An output device the system offers: its name and how to open it for a port (1..4). A device
+// that cannot open says why with a message key of the language patch, or leaves it empty when
+// it only refused (most likely held by another program).
 struct rPeripherique {
     std::string Nom;
-    std::function<std::unique_ptr<iPeripheriqueSortie>(int port, std::string &erreur)> Ouvrir;
+    std::function<std::unique_ptr<iPeripheriqueSortie>(int port, std::string &cleErreur)> Ouvrir;
 };
 
 // What the layer posts to the window (message numbers of the event window).
@@ -90,8 +95,9 @@ public:
     // The one clock; its handle is 1.
     int OpenSync();
     void CloseSync(int sync);
-    // Opens a device for a port. Returns a handle > 0, or 0 with the device's error text.
-    int OpenMidiOut(int device, int sync, int port, std::string &erreur);
+    // Opens a device for a port. Returns a handle > 0, or 0 with the message key of the cause
+    // (empty when the device only refused).
+    int OpenMidiOut(int device, int sync, int port, std::string &cle);
     void CloseMidiOut(int sortie);
     // The record goes out at the previous record's time on this output plus its delta, on the
     // clock. A message with a data byte above 127, or no channel status, never leaves: false.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "playback/uMidi.h"
 
@@ -55,7 +56,8 @@ public:
     void LectureArretee() override;
     void CurseurSuivi(bool nouvelleMesure) override;
     void TempoAffiche(int tempoEffectif) override;
-    void ErreurPeripherique(const std::string &nom) override;
+    void ErreurPeripheriques(const std::vector<rEchecPeripherique> &echecs,
+                             bool aucuneSortie) override;
 
 private:
     TMainForm &F;

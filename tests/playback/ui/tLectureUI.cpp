@@ -1,16 +1,21 @@
 // Playback in the real window, on a recording device and the layer's manual clock, so that
 // every step is exact whatever the load of the machine: the follow timer moves the edit cursor
-// beat by beat, the buttons change while playing, Space plays and stops, the speed trainer's
-// dialog refuses a wrong range, the marker play menu follows the markers.
+// beat by beat, the buttons change while playing, Space plays and stops, Play with nothing that
+// can sound says why once, the speed trainer's dialog refuses a wrong range, the marker play
+// menu follows the markers.
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "config/uConfig.h"
+#include "config/uPatch.h"
 #include "config/ui/DlgMyMsg.h"
+#include "config/ui/uTexteUI.h"
 #include "playback/uPeripheriques.h"
 #include "playback/uSynthInterne.h"
 #include "playback/ui/DlgSpeedTrainer.h"
@@ -20,17 +25,43 @@
 
 namespace {
 
+// Answers every message box that comes up while it lives, and keeps their texts.
+class cBoites {
+public:
+    std::vector<QString> Textes;
+    cBoites()
+    {
+        Minuterie.setInterval(5);
+        QObject::connect(&Minuterie, &QTimer::timeout, [this] {
+            if (auto *b = qobject_cast<TFMyMsg *>(QApplication::activeModalWidget())) {
+                Textes.push_back(b->Texte()->text());
+                b->BoutonOK()->click();
+            }
+        });
+        Minuterie.start();
+    }
+
+private:
+    QTimer Minuterie;
+};
+
 class LectureUI : public FenetreTest {
 protected:
     cHorlogeManuelle horloge;
     std::shared_ptr<cJournalCapture> journal = std::make_shared<cJournalCapture>();
+    bool echec = false; // the device fails to open...
+    std::string cleEchec; // ...for this cause
 
     void SetUp() override
     {
         // The window's one device, first as the built-in synthesizer is: it records.
         TLecture::FabriqueBibliotheque = [this] {
             std::vector<rPeripherique> v = {
-                {NomSynthInterne, [this](int port, std::string &) {
+                {NomSynthInterne, [this](int port, std::string &cle) {
+                     if (echec) {
+                         cle = cleEchec;
+                         return std::unique_ptr<iPeripheriqueSortie>();
+                     }
                      return std::unique_ptr<iPeripheriqueSortie>(
                          std::make_unique<cPeripheriqueCapture>(journal, port));
                  }}};
@@ -139,6 +170,54 @@ TEST_F(LectureUI, EspaceJoueEtArrete)
     f->Executer("Lecture_JouerDebut");
     f->Document().Nouvelle();
     EXPECT_FALSE(f->Document().EnLecture());
+}
+
+// The only device cannot open: Play says so in one message with the device's own cause (the
+// usual guess of another program only when it gave none), and nothing starts: no timers, the
+// cursor stays, editing stays on. Then a port without device: the same, without a device.
+TEST_F(LectureUI, SansRienQuiSonneJouerLeDitUneFoisAvecLaCause)
+{
+    PartitionCourte();
+    rPosition c = f->Partition().Curseur;
+    c.NumMesure = 2;
+    c.NumTemps = 3;
+    f->Partition().PlacerCurseur(c);
+    const std::string causes[] = {CleAucuneSortieAudio, ClePeripheriqueAbsent,
+                                  CleSynthSansBibliotheque, ""};
+    const auto texte = [](const std::string &cle) {
+        return VersQt(Traduction(cle.empty() ? "Gene-FermerAutreLogMIDI2" : cle));
+    };
+    echec = true;
+    for (const std::string &cause : causes) {
+        SCOPED_TRACE(cause);
+        cleEchec = cause;
+        cBoites boites;
+        f->Executer("Lecture_JouerMesureEC");
+        QTest::keyClick(f->ChampClavier(), Qt::Key_Space);
+        for (int k = 0; k < 5; ++k)
+            Tic();
+        ASSERT_EQ(boites.Textes.size(), 2u) << "one message for each of the two attempts";
+        for (const QString &t : boites.Textes) {
+            EXPECT_TRUE(t.contains(VersQt(Traduction(CleAucuneSortie)))) << DepuisQt(t);
+            EXPECT_TRUE(t.contains(QString::fromLatin1(NomSynthInterne))) << DepuisQt(t);
+            for (const std::string &autre : causes)
+                EXPECT_EQ(t.contains(texte(autre)), autre == cause) << DepuisQt(t);
+        }
+        EXPECT_FALSE(f->Document().EnLecture());
+        EXPECT_FALSE(Lecture().MIDITimer.isActive());
+        EXPECT_FALSE(Lecture().AffichageTimer.isActive());
+        EXPECT_EQ(Curseur(), (std::pair<int, int>{2, 3}));
+        EXPECT_TRUE(f->Menu("Menu_Edition")->isEnabled());
+        EXPECT_TRUE(journal->Lignes().empty());
+    }
+
+    Lecture().Moteur().ChoisirPeripherique(1, -1);
+    cBoites boites;
+    f->Executer("Lecture_JouerDebut");
+    ASSERT_EQ(boites.Textes.size(), 1u);
+    EXPECT_EQ(boites.Textes[0], VersQt(Traduction(CleAucuneSortie)));
+    EXPECT_FALSE(f->Document().EnLecture());
+    EXPECT_EQ(Curseur(), (std::pair<int, int>{2, 3}));
 }
 
 TEST_F(LectureUI, EntraineurRefuseUneMauvaisePlagePuisJoue)
