@@ -8,6 +8,7 @@
 #include <cmath>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/prctl.h>
 
 int LongueurMessage(uint8_t statut)
 {
@@ -102,14 +103,15 @@ void cBibliothequeMidi::CloseSync(int)
     SyncOuverte = false;
 }
 
-int cBibliothequeMidi::OpenMidiOut(int device, int, int port, std::string &erreur)
+int cBibliothequeMidi::OpenMidiOut(int device, int, int port, std::string &cle)
 {
+    cle.clear();
     if (device < 0 || device >= GetNumOutDevices() || !Peripheriques[device].Ouvrir) {
-        erreur = "no such device";
+        cle = ClePeripheriqueAbsent;
         return 0;
     }
     // Opening may take time (a synthesizer loads its sounds): not under the lock.
-    std::unique_ptr<iPeripheriqueSortie> p = Peripheriques[device].Ouvrir(port, erreur);
+    std::unique_ptr<iPeripheriqueSortie> p = Peripheriques[device].Ouvrir(port, cle);
     if (!p)
         return 0;
     std::lock_guard<std::mutex> l(Verrou);
@@ -240,6 +242,7 @@ void cBibliothequeMidi::StopSync(int)
         if (Demarree)
             RefTicks = PositionA(Maintenant());
         Demarree = false;
+        ++Arrets;
         for (auto &[h, s] : Sorties) {
             s.File.clear();
             s.TempsDernier = 0;
@@ -248,6 +251,11 @@ void cBibliothequeMidi::StopSync(int)
             ps.emplace_back(s.Peripherique, s.Verrou);
         }
     }
+    // A record taken before the stop may be on its way to a device. Once the send lock has
+    // been held here, such a record has either gone out already or will see the new count
+    // and be dropped: the caller's All Notes Off that follows comes after every note of the
+    // music, and a scheduling device forgets below what it was handed.
+    { std::lock_guard<std::mutex> b(VerrouEnvoi); }
     for (auto &[p, v] : ps)
         if (p) {
             std::lock_guard<std::mutex> lv(*v);
@@ -291,6 +299,12 @@ void cBibliothequeMidi::DefinirMesure(std::function<void(double, double)> fn)
     Mesure = std::move(fn);
 }
 
+void cBibliothequeMidi::DefinirApresCollecte(std::function<void()> fn)
+{
+    std::lock_guard<std::mutex> l(Verrou);
+    ApresCollecte = std::move(fn);
+}
+
 std::size_t cBibliothequeMidi::EnAttente(int sortie) const
 {
     std::lock_guard<std::mutex> l(Verrou);
@@ -315,6 +329,7 @@ int64_t cBibliothequeMidi::Collecter(int64_t ns, std::vector<rLot> &lot,
     };
     if (!Demarree)
         return -1;
+    const uint64_t arret = Arrets.load();
     for (auto &[h, s] : Sorties) {
         if (s.Perdue || !s.Peripherique)
             continue;
@@ -327,7 +342,7 @@ int64_t cBibliothequeMidi::Collecter(int64_t ns, std::vector<rLot> &lot,
                 retenir(ech - avanceNs);
                 break;
             }
-            lot.push_back({h, s.Peripherique, s.Verrou, e, MsA(e.Ticks), avanceMs > 0});
+            lot.push_back({h, s.Peripherique, s.Verrou, e, MsA(e.Ticks), avanceMs > 0, arret});
             s.File.pop_front();
             s.AEnvoye = true;
         }
@@ -350,16 +365,26 @@ void cBibliothequeMidi::Envoyer(std::vector<rLot> &lot, std::vector<std::pair<in
                      [](const rLot &a, const rLot &b) { return a.MsEcheance < b.MsEcheance; });
     std::vector<int> perdues;
     std::function<void(double, double)> mesure;
+    std::function<void()> apresCollecte;
     {
         std::lock_guard<std::mutex> l(Verrou);
         mesure = Mesure;
+        apresCollecte = ApresCollecte;
     }
+    if (apresCollecte && !lot.empty())
+        apresCollecte();
     for (rLot &x : lot) {
         if (std::find(perdues.begin(), perdues.end(), x.Sortie) != perdues.end())
             continue;
         bool ok;
-        const double ms = x.Programme ? x.MsEcheance : MsDepuisDebut();
+        double ms;
         {
+            // The count is read under the send lock, which StopSync takes after raising it:
+            // a record that still passes here goes out before StopSync returns.
+            std::lock_guard<std::mutex> le(VerrouEnvoi);
+            if (Arrets.load() != x.Arret)
+                continue;
+            ms = x.Programme ? x.MsEcheance : MsDepuisDebut();
             std::lock_guard<std::mutex> lv(*x.Verrou);
             ok = x.Programme ? x.Peripherique->Programmer(x.E.Octets, x.E.N, ms)
                              : x.Peripherique->Envoyer(x.E.Octets, x.E.N, ms);
@@ -416,10 +441,10 @@ void cBibliothequeMidi::Boucle()
     sched_param prio{};
     prio.sched_priority = std::max(1, sched_get_priority_min(SCHED_FIFO) + 10);
     pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio);
+    // An ordinary thread's timed sleep may end up to 50 us late so that the kernel can group
+    // wake-ups; this one wants its deadlines as they are.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
-    // The thread sleeps until just before the deadline, then waits out the last stretch
-    // awake: a sleep's wake-up comes late by the scheduler's latency, the spin does not.
-    constexpr int64_t Eveil = 1'000'000; // ns
     std::vector<rLot> lot;
     std::vector<std::pair<int, int>> avis;
     std::unique_lock<std::mutex> l(Verrou);
@@ -431,17 +456,13 @@ void cBibliothequeMidi::Boucle()
             l.lock();
             continue;
         }
-        if (prochaine < 0) {
+        // Asleep until the deadline itself, on the clock the deadlines are counted in: no
+        // core spins. A record put or a tempo change before then wakes the thread to count
+        // again; an early or spurious wake-up only loops.
+        if (prochaine < 0)
             Reveil.wait(l);
-        } else if (prochaine - Maintenant() > Eveil) {
-            const auto echeance =
-                std::chrono::steady_clock::time_point(std::chrono::nanoseconds(prochaine - Eveil));
-            Reveil.wait_until(l, echeance);
-        } else {
-            l.unlock();
-            while (Maintenant() < prochaine)
-                std::this_thread::yield();
-            l.lock();
-        }
+        else
+            Reveil.wait_until(l, std::chrono::steady_clock::time_point(
+                                     std::chrono::nanoseconds(prochaine)));
     }
 }

@@ -4,6 +4,7 @@
 // thread runs and the caller advances time, so timing is exact and deterministic.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -50,10 +51,15 @@ public:
     virtual void Arreter() {}
 };
 
-// An output device the system offers: its name and how to open it for a port (1..4).
+// A device that is not there (unplugged since it was listed, or no such index).
+inline constexpr const char *ClePeripheriqueAbsent = "Gene-PeripheriqueAbsent";
+
+// An output device the system offers: its name and how to open it for a port (1..4). A device
+// that cannot open says why with a message key of the language patch, or leaves it empty when
+// it only refused (most likely held by another program).
 struct rPeripherique {
     std::string Nom;
-    std::function<std::unique_ptr<iPeripheriqueSortie>(int port, std::string &erreur)> Ouvrir;
+    std::function<std::unique_ptr<iPeripheriqueSortie>(int port, std::string &cleErreur)> Ouvrir;
 };
 
 // What the layer posts to the window (message numbers of the event window).
@@ -89,8 +95,9 @@ public:
     // The one clock; its handle is 1.
     int OpenSync();
     void CloseSync(int sync);
-    // Opens a device for a port. Returns a handle > 0, or 0 with the device's error text.
-    int OpenMidiOut(int device, int sync, int port, std::string &erreur);
+    // Opens a device for a port. Returns a handle > 0, or 0 with the message key of the cause
+    // (empty when the device only refused).
+    int OpenMidiOut(int device, int sync, int port, std::string &cle);
     void CloseMidiOut(int sortie);
     // The record goes out at the previous record's time on this output plus its delta, on the
     // clock. A message with a data byte above 127, or no channel status, never leaves: false.
@@ -112,6 +119,10 @@ public:
     // Called after every timed send with its due and actual times (ms since StartSync), from
     // the scheduler thread: the accuracy benchmark measures through it.
     void DefinirMesure(std::function<void(double prevu, double reel)> fn);
+
+    // Called on the sending thread once a batch of due records is taken and before any of it
+    // is sent, with no lock held: tests put a stop in that gap.
+    void DefinirApresCollecte(std::function<void()> fn);
 
     // Records waiting on an output.
     std::size_t EnAttente(int sortie) const;
@@ -144,11 +155,16 @@ private:
         rEnAttente E;
         double MsEcheance;
         bool Programme;
+        uint64_t Arret; // the stop count when the record was taken
     };
 
     std::vector<rPeripherique> Peripheriques;
     cHorlogeManuelle *Manuelle;
     mutable std::mutex Verrou;
+    // Held around the check of a record's stop count and its send; StopSync takes it once the
+    // count is raised, so no record taken before a stop goes out after StopSync returns.
+    std::mutex VerrouEnvoi;
+    std::atomic<uint64_t> Arrets{0}; // raised by every StopSync, under Verrou
     std::condition_variable Reveil;
     std::map<int, cSortie> Sorties;
     int ProchaineSortie = 1;
@@ -161,6 +177,7 @@ private:
     bool Fin = false;
     std::function<void(int, int)> Notification;
     std::function<void(double, double)> Mesure;
+    std::function<void()> ApresCollecte;
     std::thread Ordonnanceur;
 
     int64_t Maintenant() const;

@@ -155,6 +155,7 @@ bool cMidi::OuvrirPorts(bool explicite)
     }
     // A port that fails does not keep the others closed; previews do not retry it, so its
     // message comes once and not at every key.
+    std::vector<rEchecPeripherique> echecs;
     for (int n = 1; n <= MaxPorts; ++n) {
         if (Gen.Piles[n].NbPistes == 0 || Sorties[n]) {
             un = un || Sorties[n];
@@ -162,20 +163,22 @@ bool cMidi::OuvrirPorts(bool explicite)
         }
         if (EchecPort[n] && !explicite)
             continue;
-        std::string erreur;
-        Sorties[n] = Biblio->OpenMidiOut(Ports[n].Peripherique, Sync, n, erreur);
+        std::string cle;
+        Sorties[n] = Biblio->OpenMidiOut(Ports[n].Peripherique, Sync, n, cle);
         if (Sorties[n]) {
             EchecPort[n] = false;
             un = true;
             continue;
         }
-        // Only a play command says so: a preview at every key never brings up a message.
         EchecPort[n] = true;
-        if (explicite && Interface)
-            Interface->ErreurPeripherique(Ports[n].NomPeripherique);
+        echecs.push_back({Ports[n].NomPeripherique, cle});
     }
     for (int n = 1; n <= MaxPorts; ++n)
         Gen.Piles[n].Ouvert = Sorties[n] > 0;
+    // Only a play command says so, and once for the attempt whatever failed: a preview at
+    // every key never brings up a message.
+    if (explicite && Interface && (!echecs.empty() || !un))
+        Interface->ErreurPeripheriques(echecs, !un);
     return un;
 }
 
@@ -287,6 +290,10 @@ void cMidi::Jouer(eModeJeu mode, int numMarker)
     case eModeJeu::PositionCourante:
         break;
     }
+    // With nothing that can sound the cursor would run in silence: the user is told instead,
+    // and the cursor stays where it was.
+    if (!OuvrirPorts(true))
+        return;
     ModeMesure = mode == eModeJeu::MesureCourante;
     ModeMarker = mode == eModeJeu::Marker;
     ModeTrainer = false;
@@ -301,6 +308,8 @@ void cMidi::JouerTrainer(int premiere, int derniere, int tempoDebut, int tempoFi
         return;
     if (Lecture || Pause)
         Arreter();
+    if (!OuvrirPorts(true))
+        return;
     TrainerPremiere = premiere;
     TrainerDerniere = derniere;
     TrainerTempoDebut = tempoDebut;
@@ -315,6 +324,8 @@ void cMidi::JouerTrainer(int premiere, int derniere, int tempoDebut, int tempoFi
     p->EffacerSelection();
     ModeTrainer = true;
     Demarrer();
+    if (!Lecture)
+        return;
     TempoCourant = TrainerTempo;
     DefinirTempo(TrainerTempo);
 }
@@ -328,6 +339,7 @@ void cMidi::GenererPourPorts(int numMesure, double de, double a)
         }
 }
 
+// The ports are open: the play command opened them.
 void cMidi::Demarrer()
 {
     cPartition &p = *Partition();
@@ -345,7 +357,6 @@ void cMidi::Demarrer()
     if (Sync)
         Biblio->StopSync(Sync);
     Gen.LibererListes();
-    OuvrirPorts(true);
     Gen.EnLecture = true;
     Gen.PreparerCanaux(*this);
     for (int n = 1; n <= MaxPorts; ++n)
@@ -780,7 +791,7 @@ void cMidi::Notification(int message, int sortie)
                 EchecPort[n] = true;
                 Arreter();
                 if (Interface)
-                    Interface->ErreurPeripherique(Ports[n].NomPeripherique);
+                    Interface->ErreurPeripheriques({{Ports[n].NomPeripherique, {}}}, false);
             }
         break;
     default:
@@ -914,13 +925,13 @@ bool cMidi::TesterSortie(int peripherique)
         return false;
     if (!Sync)
         Sync = Biblio->OpenSync();
-    std::string erreur;
-    Sorties[1] = Biblio->OpenMidiOut(Ports[1].Peripherique, Sync, 1, erreur);
+    std::string cle;
+    Sorties[1] = Biblio->OpenMidiOut(Ports[1].Peripherique, Sync, 1, cle);
     Gen.Piles[1].Ouvert = Sorties[1] > 0;
     if (!Sorties[1]) {
         EchecPort[1] = true;
         if (Interface)
-            Interface->ErreurPeripherique(Ports[1].NomPeripherique);
+            Interface->ErreurPeripheriques({{Ports[1].NomPeripherique, cle}}, false);
         return false;
     }
     Gen.LibererListes();

@@ -17,6 +17,17 @@
 
 class cConfig;
 
+// Nothing can sound: no port with tracks has a device, or every device failed.
+inline constexpr const char *CleAucuneSortie = "Gene-AucuneSortie";
+
+// A device that could not be opened or failed while playing: its name and the message key of
+// the cause (empty: it only refused, most likely held by another program).
+struct rEchecPeripherique {
+    std::string Nom;
+    std::string Cle;
+    bool operator==(const rEchecPeripherique &) const = default;
+};
+
 // What the engine asks of the window. Every call comes on the window thread.
 class iInterfaceLecture {
 public:
@@ -31,8 +42,13 @@ public:
     virtual void CurseurSuivi(bool /*nouvelleMesure*/) {}
     // The tempo display: the effective tempo in quarter notes per minute.
     virtual void TempoAffiche(int /*tempoEffectif*/) {}
-    // A device could not be opened, or failed while playing (its name).
-    virtual void ErreurPeripherique(const std::string & /*nom*/) {}
+    // Devices could not be opened, or one failed while playing: one message for them all.
+    // `aucuneSortie`: nothing at all can sound, so playback did not start (`echecs` may then
+    // be empty: no port with tracks has a device).
+    virtual void ErreurPeripheriques(const std::vector<rEchecPeripherique> & /*echecs*/,
+                                     bool /*aucuneSortie*/)
+    {
+    }
     // The file browser's bar limit was reached.
     virtual void LimiteNavigateur() {}
 };
@@ -164,8 +180,8 @@ public:
     // Puts at most n queued records of a port (the streaming preview).
     void EnvoyerN(int port, int n);
     // Opens what the score needs. `explicite` (a play command) retries ports that failed
-    // before and shows the error of those that fail; previews skip them silently. Returns
-    // whether some port is open.
+    // before and reports, in one message, those that fail, or that nothing can sound; previews
+    // skip them silently. Returns whether some port is open.
     bool OuvrirPorts(bool explicite);
 
     // iSortieMidi: channel set-up messages go out at delta 0.

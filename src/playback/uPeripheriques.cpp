@@ -107,8 +107,11 @@ void ErreurRtMidi(RtMidiError::Type type, const std::string &, void *donnees)
         static_cast<std::atomic<bool> *>(donnees)->store(true);
 }
 
-std::unique_ptr<iPeripheriqueSortie> OuvrirRtMidi(const std::string &nom, std::string &erreur)
+// A port that is there but refuses gives no cause of its own: another program most likely
+// holds it. One that is no longer listed was unplugged.
+std::unique_ptr<iPeripheriqueSortie> OuvrirRtMidi(const std::string &nom, std::string &cle)
 {
+    cle.clear();
     try {
         auto erreurs = std::make_shared<std::atomic<bool>>(false);
         auto s = std::make_unique<RtMidiOut>(RtMidi::UNSPECIFIED, "Plectorium");
@@ -118,12 +121,12 @@ std::unique_ptr<iPeripheriqueSortie> OuvrirRtMidi(const std::string &nom, std::s
             if (s->getPortName(i) == nom) {
                 s->openPort(i, "Plectorium");
                 if (erreurs->load() || !s->isPortOpen())
-                    break;
+                    return nullptr;
                 return std::make_unique<cPortRtMidi>(std::move(s), erreurs);
             }
-        erreur = "port not found";
-    } catch (const RtMidiError &e) {
-        erreur = e.getMessage();
+        cle = ClePeripheriqueAbsent;
+    } catch (const RtMidiError &) {
+        // Refused: no cause to add.
     }
     return nullptr;
 }
@@ -164,12 +167,12 @@ std::vector<rPeripherique> ListerPeripheriques(const std::string &soundFontRegla
     std::vector<rPeripherique> v;
     const std::string sf = CheminSoundFont(soundFontReglage);
     if (!sf.empty())
-        v.push_back({NomSynthInterne, [sf](int, std::string &erreur) {
+        v.push_back({NomSynthInterne, [sf](int, std::string &cle) {
                          return std::unique_ptr<iPeripheriqueSortie>(
-                             cSynthInterne::Ouvrir(sf, true, erreur));
+                             cSynthInterne::Ouvrir(sf, true, cle));
                      }});
     for (const std::string &nom : PortsRtMidi())
-        v.push_back({nom, [nom](int, std::string &erreur) { return OuvrirRtMidi(nom, erreur); }});
+        v.push_back({nom, [nom](int, std::string &cle) { return OuvrirRtMidi(nom, cle); }});
     if (auto j = JournalEnvironnement()) {
         if (v.empty())
             v.push_back({"MIDI capture", nullptr});

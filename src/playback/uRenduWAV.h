@@ -6,10 +6,10 @@
 #include <string>
 
 #include "playback/uGeneration.h"
+#include "playback/uSynthInterne.h"
 
 class cPartition;
 
-inline constexpr const char *CleAucuneSoundFont = "Gene-AucuneSoundFont";
 inline constexpr const char *CleEcritureAudioImpossible = "Gene-EcritureAudioImpossible";
 
 struct rRenduWAV {

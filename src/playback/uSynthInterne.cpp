@@ -174,11 +174,17 @@ cSynthInterne::~cSynthInterne()
 }
 
 std::unique_ptr<cSynthInterne> cSynthInterne::Ouvrir(const std::string &soundFont, bool avecAudio,
-                                                     std::string &erreur)
+                                                     std::string &cle)
 {
     TaireJournauxAudio();
+    cle.clear();
     if (!FluidSynth()) {
-        erreur = "cannot load the FluidSynth library";
+        cle = CleSynthSansBibliotheque;
+        return nullptr;
+    }
+    // Gone since the devices were listed, or never there.
+    if (!Existe(soundFont)) {
+        cle = CleAucuneSoundFont;
         return nullptr;
     }
     std::unique_ptr<cSynthInterne> s(new cSynthInterne);
@@ -186,7 +192,7 @@ std::unique_ptr<cSynthInterne> cSynthInterne::Ouvrir(const std::string &soundFon
     i.Reglages = Reglages(16);
     i.Synth = Fs().new_fluid_synth(i.Reglages);
     if (!i.Synth || Fs().fluid_synth_sfload(i.Synth, soundFont.c_str(), 1) == FLUID_FAILED) {
-        erreur = "cannot load the SoundFont " + soundFont;
+        cle = CleSoundFontIllisible;
         return nullptr;
     }
     i.Sequenceur = Fs().new_fluid_sequencer2(0);
@@ -201,7 +207,7 @@ std::unique_ptr<cSynthInterne> cSynthInterne::Ouvrir(const std::string &soundFon
                 break;
         }
         if (!i.Pilote) {
-            erreur = "no audio output";
+            cle = CleAucuneSortieAudio;
             return nullptr;
         }
     }

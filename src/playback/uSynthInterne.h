@@ -12,6 +12,12 @@
 
 inline constexpr const char *NomSynthInterne = "Built-in synthesizer";
 
+// Why the built-in synthesizer cannot play, as message keys of the language patch.
+inline constexpr const char *CleAucuneSoundFont = "Gene-AucuneSoundFont";
+inline constexpr const char *CleSynthSansBibliotheque = "Gene-SynthSansBibliotheque";
+inline constexpr const char *CleSoundFontIllisible = "Gene-SoundFontIllisible";
+inline constexpr const char *CleAucuneSortieAudio = "Gene-AucuneSortieAudio";
+
 // The SoundFont to use: the settings' path when that file exists, else the best General MIDI
 // SoundFont installed; empty when there is none.
 std::string CheminSoundFont(const std::string &reglage);
@@ -47,9 +53,10 @@ private:
 class cSynthInterne : public iPeripheriqueSortie {
 public:
     static constexpr double AvanceMs = 60;
-    // Null with the error text when the SoundFont or the audio output cannot be opened.
+    // Null with the message key of the cause when the library, the SoundFont or the audio
+    // output cannot be opened.
     static std::unique_ptr<cSynthInterne> Ouvrir(const std::string &soundFont, bool avecAudio,
-                                                 std::string &erreur);
+                                                 std::string &cle);
     ~cSynthInterne() override;
 
     bool Envoyer(const uint8_t *octets, int n, double ms) override;

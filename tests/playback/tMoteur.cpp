@@ -1,9 +1,10 @@
 // The playback engine on the recording device with a manual clock: what is sent and when, for
-// the play modes, count-down, solo, tempo factor, loops, the speed trainer, previews and stop.
-// Scores are 4/4 bars of quarter notes at tempo 120: one quarter lasts 500 ms.
+// the play modes, count-down, solo, tempo factor, loops, the speed trainer, previews, stop and
+// devices that fail. Scores are 4/4 bars of quarter notes at tempo 120: a quarter lasts 500 ms.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -11,6 +12,7 @@
 
 #include "playback/uMidi.h"
 #include "playback/uPeripheriques.h"
+#include "playback/uSynthInterne.h"
 #include "support/FabriqueMidi.h"
 
 namespace {
@@ -58,11 +60,25 @@ bool Contient(const std::vector<rLigne> &v, std::vector<int> octets)
     return false;
 }
 
+// The recording device taking its records ahead of time, as the built-in synthesizer does.
+class cCaptureProgrammee : public cPeripheriqueCapture {
+public:
+    using cPeripheriqueCapture::cPeripheriqueCapture;
+    double Avance() const override { return cSynthInterne::AvanceMs; }
+};
+
+// One message of the window about devices.
+struct rMessageErreur {
+    std::vector<rEchecPeripherique> Echecs;
+    bool AucuneSortie;
+    bool operator==(const rMessageErreur &) const = default;
+};
+
 class cFenetreFactice : public iInterfaceLecture {
 public:
     bool Envoi = false, Suivi = false;
     int Demarrages = 0, Arrets = 0, Mouvements = 0;
-    std::vector<std::string> Erreurs;
+    std::vector<rMessageErreur> Erreurs;
     std::vector<int> Tempos;
     void ActiverEnvoi(bool a) override { Envoi = a; }
     void ActiverSuivi(bool a) override { Suivi = a; }
@@ -70,7 +86,10 @@ public:
     void LectureArretee() override { ++Arrets; }
     void CurseurSuivi(bool) override { ++Mouvements; }
     void TempoAffiche(int t) override { Tempos.push_back(t); }
-    void ErreurPeripherique(const std::string &n) override { Erreurs.push_back(n); }
+    void ErreurPeripheriques(const std::vector<rEchecPeripherique> &e, bool aucune) override
+    {
+        Erreurs.push_back({e, aucune});
+    }
 };
 
 class Moteur : public ::testing::Test {
@@ -82,7 +101,9 @@ protected:
     std::unique_ptr<cPartition> p;
     std::vector<std::pair<int, int>> avis;
     long echecApres = -1; // the device fails after that many messages
-    bool ouvertureImpossible = false;
+    bool ouvertureImpossible = false; // device 0 does not open...
+    std::string cleEchec;             // ...for this cause
+    bool programme = false;           // the devices take their records ahead of time
 
     void Creer(int mesures, int pistes = 1, int nbPeripheriques = 1)
     {
@@ -96,9 +117,13 @@ protected:
         for (int d = 0; d < nbPeripheriques; ++d)
             v.push_back({"Capture " + std::to_string(d), [this, d](int port, std::string &e) {
                              if (ouvertureImpossible && d == 0) {
-                                 e = "busy";
+                                 e = cleEchec;
                                  return std::unique_ptr<iPeripheriqueSortie>();
                              }
+                             if (programme)
+                                 return std::unique_ptr<iPeripheriqueSortie>(
+                                     std::make_unique<cCaptureProgrammee>(journal, port,
+                                                                          echecApres));
                              return std::unique_ptr<iPeripheriqueSortie>(
                                  std::make_unique<cPeripheriqueCapture>(journal, port,
                                                                         echecApres));
@@ -462,20 +487,24 @@ TEST_F(Moteur, PeripheriquePerduArreteSansBloquer)
     Jouer(3000);
     EXPECT_FALSE(m->EnLecture());
     ASSERT_EQ(fenetre.Erreurs.size(), 1u);
-    EXPECT_EQ(fenetre.Erreurs[0], "Capture 0");
+    EXPECT_EQ(fenetre.Erreurs[0], (rMessageErreur{{{"Capture 0", ""}}, false}));
     EXPECT_EQ(Lignes().size(), 20u);
 }
 
 TEST_F(Moteur, UnPortQuiNOuvrePasNEmpechePasLesAutres)
 {
     ouvertureImpossible = true;
+    cleEchec = CleAucuneSortieAudio;
     Creer(1, 2, 2);
     p->PisteNumero(2)->Port = 2;
     m->ChoisirPeripherique(2, 1);
     m->Jouer(eModeJeu::Debut);
     EXPECT_TRUE(m->PortOuvert(2));
     EXPECT_FALSE(m->PortOuvert(1));
-    EXPECT_EQ(fenetre.Erreurs.size(), 1u);
+    ASSERT_EQ(fenetre.Erreurs.size(), 1u);
+    // The device's own cause goes with its name; the other port plays.
+    EXPECT_EQ(fenetre.Erreurs[0], (rMessageErreur{{{"Capture 0", CleAucuneSortieAudio}}, false}));
+    EXPECT_TRUE(m->EnLecture());
     Jouer(2500);
     EXPECT_EQ(NotesOn(Lignes(), 0x92).size(), 4u);
     // Previews do not retry the failed port: no message at every key.
@@ -485,6 +514,98 @@ TEST_F(Moteur, UnPortQuiNOuvrePasNEmpechePasLesAutres)
     // An explicit play tries again and says so again.
     m->Jouer(eModeJeu::Debut);
     EXPECT_EQ(fenetre.Erreurs.size(), 2u);
+}
+
+// Nothing can sound: no device at all, or the only one fails. Every play command says so in
+// one message, with the device's cause, and changes nothing: no timers, the cursor stays.
+TEST_F(Moteur, SansRienQuiSonneJouerLeDitUneFoisEtNeDemarrePas)
+{
+    const struct {
+        const char *Cas;
+        int NbPeripheriques;
+        bool Echec;
+        std::string Cle;
+    } cas[] = {
+        {"no device at all", 0, false, ""},
+        {"the built-in synthesizer finds no audio output", 1, true, CleAucuneSortieAudio},
+        {"the device refuses", 1, true, ""},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.Cas);
+        fenetre = cFenetreFactice{};
+        ouvertureImpossible = c.Echec;
+        cleEchec = c.Cle;
+        Creer(3, 1, c.NbPeripheriques);
+        Curseur(2, 3);
+        const rMessageErreur attendu{
+            c.Echec ? std::vector<rEchecPeripherique>{{"Capture 0", c.Cle}}
+                    : std::vector<rEchecPeripherique>{},
+            true};
+        const std::function<void()> commandes[] = {
+            [&] { m->Jouer(eModeJeu::Debut); },
+            [&] { m->Jouer(eModeJeu::MesureCourante); },
+            [&] { m->Jouer(eModeJeu::PositionCourante); },
+            [&] { m->JouerTrainer(1, 2, 100, 120, 10); },
+        };
+        std::size_t n = 0;
+        for (const auto &commande : commandes) {
+            commande();
+            ++n;
+            ASSERT_EQ(fenetre.Erreurs.size(), n) << "one message per attempt";
+            EXPECT_EQ(fenetre.Erreurs.back(), attendu);
+            EXPECT_FALSE(m->EnLecture());
+            EXPECT_FALSE(fenetre.Suivi);
+            EXPECT_FALSE(fenetre.Envoi);
+            EXPECT_EQ(p->Curseur.NumMesure, 2);
+            EXPECT_EQ(p->Curseur.NumTemps, 3);
+            EXPECT_FALSE(p->SelectionActive);
+        }
+        Jouer(3000);
+        EXPECT_EQ(fenetre.Demarrages, 0);
+        EXPECT_EQ(fenetre.Mouvements, 0);
+        EXPECT_EQ(p->Curseur.NumMesure, 2);
+        EXPECT_EQ(p->Curseur.NumTemps, 3);
+        // Previews stay silent about it.
+        m->EcouterAccord(*p->PremierePiste, *TempsMidi(*p, 1, 1, 1));
+        EXPECT_EQ(fenetre.Erreurs.size(), n);
+    }
+}
+
+// A stop that falls between the moment the layer takes a batch of due records and the moment
+// it sends them: were the batch sent after the stop's All Notes Off, its notes would hang. For
+// a device that sends at once and for one that schedules ahead (the built-in synthesizer).
+TEST_F(Moteur, UnLotPrisAvantUnArretNeSuitPasSonAllNotesOff)
+{
+    for (bool avance : {false, true}) {
+        SCOPED_TRACE(avance ? "scheduling device" : "immediate device");
+        programme = avance;
+        journal->Vider();
+        Creer(2);
+        m->Jouer(eModeJeu::Debut);
+        Jouer(700); // the notes at 0 and 500 ms are out; the next is due at 1000 ms
+        // The batch taken when that note becomes due (early by the device's advance).
+        const int64_t du = (1000 - (avance ? int64_t(cSynthInterne::AvanceMs) : 0)) * 1'000'000;
+        bool arme = true;
+        m->Bibliotheque().DefinirApresCollecte([&] {
+            if (arme && horloge.Ns >= du) {
+                arme = false;
+                m->Arreter(); // what the window does on Stop, in that gap
+            }
+        });
+        Jouer(1000);
+        ASSERT_FALSE(arme) << "a batch was taken while playing";
+        EXPECT_FALSE(m->EnLecture());
+        const auto v = Lignes();
+        int dernierArret = -1;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (v[i].Octets == std::vector<int>{0xB0, 123, 0})
+                dernierArret = int(i);
+        ASSERT_GE(dernierArret, 0);
+        for (std::size_t i = dernierArret + 1; i < v.size(); ++i)
+            EXPECT_FALSE((v[i].Octets[0] & 0xF0) == 0x90 && v[i].Octets[2] > 0)
+                << "a note-on after All Notes Off, at " << v[i].Ms << " ms";
+        EXPECT_EQ(NotesOn(v, 0x90), (std::vector<double>{0, 500}));
+    }
 }
 
 TEST_F(Moteur, DemarrageDesPortsParDefautEtDesReglages)
@@ -536,7 +657,13 @@ TEST(CoucheTempsReel, EnvoieDansLOrdreJamaisEnAvance)
         b.PutMidiOut(h, {k == 0 ? 0 : 40, 0x90, uint8_t(k), 100, 0}); // every 5 ms
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     b.SetTempo(s, 120000);
-    for (int k = 0; k < 200 && b.EnAttente(h) > 0; ++k)
+    // Until the last record has reached the device, not only left the queue; a busy machine
+    // may hold the thread back a long while, which is no fault.
+    const auto mesurees = [&] {
+        std::lock_guard<std::mutex> l(verrou);
+        return mesures.size();
+    };
+    for (int k = 0; k < 2000 && mesurees() < 40; ++k)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(b.EnAttente(h), 0u);
     EXPECT_GE(b.GetPosition(s), 40 * 39);

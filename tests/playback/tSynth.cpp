@@ -75,6 +75,34 @@ TEST(SynthInterne, UnEnregistrementProgrammeJoueASonEchantillon)
     EXPECT_EQ(PremierSon(v), -1);
 }
 
+// A synthesizer that cannot start says why, with the message key the window shows.
+TEST(SynthInterne, UnEchecDOuvertureDonneSaCause)
+{
+    cDossierTemp d;
+    const std::string faux = d.Ecrire("faux.sf2", "not a soundfont");
+    const struct {
+        const char *Cas;
+        std::string Fichier;
+        const char *Cle;
+    } cas[] = {
+        {"no such file", d.Chemin + "absent.sf2", CleAucuneSoundFont},
+        {"a file that is no SoundFont", faux, CleSoundFontIllisible},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.Cas);
+        std::string cle;
+        EXPECT_FALSE(cSynthInterne::Ouvrir(c.Fichier, false, cle));
+        if (cle == CleSynthSansBibliotheque)
+            GTEST_SKIP() << "the FluidSynth library is not installed";
+        EXPECT_EQ(cle, c.Cle);
+    }
+    if (!SoundFont.empty()) {
+        std::string cle = "stale";
+        EXPECT_TRUE(cSynthInterne::Ouvrir(SoundFont, false, cle));
+        EXPECT_TRUE(cle.empty()) << cle;
+    }
+}
+
 TEST(RenduWAV, LaDemoSonneToutAuLongPuisSEteint)
 {
     if (SoundFont.empty())

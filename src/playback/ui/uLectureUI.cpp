@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/uCommandes.h"
@@ -18,6 +19,7 @@
 #include "config/ui/uTexteUI.h"
 #include "model/uCodage.h"
 #include "playback/uPeripheriques.h"
+#include "playback/uSynthInterne.h"
 
 namespace {
 TLecture *LectureCourante = nullptr;
@@ -61,12 +63,16 @@ void ChangerCommande(QToolButton *b, QAction *a)
 
 TLecture *TLecture::Instance() { return LectureCourante; }
 
+std::function<std::unique_ptr<cBibliothequeMidi>()> TLecture::FabriqueBibliotheque;
+
 TLecture::TLecture(TMainForm &f) : QObject(&f), F(f)
 {
     setObjectName("Lecture");
     LectureCourante = this;
-    auto biblio = std::make_unique<cBibliothequeMidi>(
-        ListerPeripheriques(Config ? Config->SoundFont : std::string()));
+    auto biblio = FabriqueBibliotheque
+                      ? FabriqueBibliotheque()
+                      : std::make_unique<cBibliothequeMidi>(
+                            ListerPeripheriques(Config ? Config->SoundFont : std::string()));
     // From the scheduler thread: posted to this object, dropped if it is gone.
     QPointer<TLecture> moi(this);
     biblio->DefinirNotification([moi](int message, int sortie) {
@@ -394,10 +400,31 @@ void TLecture::TempoAffiche(int tempoEffectif)
         TitreFenetre(F.Partition(), Traduction("Fichier-SansNom"), true, tempoEffectif).c_str()));
 }
 
-void TLecture::ErreurPeripherique(const std::string &nom)
+void TLecture::ErreurPeripheriques(const std::vector<rEchecPeripherique> &echecs,
+                                   bool aucuneSortie)
 {
-    const std::string texte =
-        RemplacerS(Traduction("Gene-FermerAutreLogMIDI1"), Utf8VersWin1252(nom)) + "\r\r" +
-        Traduction("Gene-FermerAutreLogMIDI2");
+    std::vector<std::string> parties;
+    if (aucuneSortie)
+        parties.push_back(Traduction(CleAucuneSortie));
+    // Each device with its own cause; one that only refused is most likely held elsewhere.
+    std::vector<rEchecPeripherique> vus;
+    for (const rEchecPeripherique &e : echecs) {
+        if (std::find(vus.begin(), vus.end(), e) != vus.end())
+            continue;
+        vus.push_back(e);
+        parties.push_back(
+            RemplacerS(Traduction("Gene-FermerAutreLogMIDI1"), Utf8VersWin1252(e.Nom)) + "\r\r" +
+            Traduction(e.Cle.empty() ? "Gene-FermerAutreLogMIDI2" : e.Cle));
+    }
+    // Nothing chosen can sound and the built-in synthesizer is not offered for want of a
+    // SoundFont: installing one is what the user can do about it.
+    if (aucuneSortie && echecs.empty() &&
+        std::find(Midi->NomsPeripheriques.begin(), Midi->NomsPeripheriques.end(),
+                  NomSynthInterne) == Midi->NomsPeripheriques.end() &&
+        CheminSoundFont(Config ? Config->SoundFont : std::string()).empty())
+        parties.push_back(Traduction(CleAucuneSoundFont));
+    std::string texte;
+    for (const std::string &p : parties)
+        texte += (texte.empty() ? "" : "\r\r") + p;
     MyMsg(Traduction("Dlg-Erreur"), texte, MsgErreur, DefOK, BtOK);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "playback/uMidi.h"
 
@@ -27,6 +28,9 @@ public:
     // The one engine of the window (null before the window is built): the mixer and the MIDI
     // set-up window reach it here.
     static TLecture *Instance();
+    // Where the engine's layer comes from: the system's devices on the steady clock, unless
+    // this is set before the window is built (tests: a manual clock and their own devices).
+    static std::function<std::unique_ptr<cBibliothequeMidi>()> FabriqueBibliotheque;
 
     // Play commands: the last of the three is kept on the play button.
     void Jouer(eModeJeu mode, int marker = 0, bool garderBouton = false);
@@ -52,7 +56,8 @@ public:
     void LectureArretee() override;
     void CurseurSuivi(bool nouvelleMesure) override;
     void TempoAffiche(int tempoEffectif) override;
-    void ErreurPeripherique(const std::string &nom) override;
+    void ErreurPeripheriques(const std::vector<rEchecPeripherique> &echecs,
+                             bool aucuneSortie) override;
 
 private:
     TMainForm &F;
