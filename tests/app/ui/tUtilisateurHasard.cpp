@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <thread>
 #include <unistd.h>
@@ -45,6 +46,7 @@
 #include "fileio/uFichierPLT.h"
 #include "model/uCoherence.h"
 #include "playback/uPeripheriques.h"
+#include "playback/uSynthInterne.h"
 #include "playback/ui/uLectureUI.h"
 #include "support/FabriqueMidi.h"
 #include "support/ui/FenetreTest.h"
@@ -52,16 +54,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every port records instead of sounding (set before the first window lists its devices), in
-// memory-backed storage when there is some: playback writes the recording at every stop.
-const bool CaptureActive = [] {
-    const fs::path dossier = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    static const std::string chemin =
-        (dossier / ("plectorium-hasard-" + std::to_string(::getpid()) + ".txt")).string();
-    setenv("PLECTORIUM_MIDI_CAPTURE", chemin.c_str(), 1);
-    return true;
-}();
 
 long Environnement(const char *nom, long defaut)
 {
@@ -150,10 +142,28 @@ protected:
     template <class T> const T &Un(const std::vector<T> &v) { return v[De(static_cast<int>(v.size()))]; }
     void Noter(const std::string &s) { Journal.Ajouter(Pas, s); }
 
+    // Playback runs on a clock of the test's own, moved 100 ms at each engine tick, into two
+    // ports that record: the same seed plays the same notes at the same steps.
+    cHorlogeManuelle Horloge;
+    std::shared_ptr<cJournalCapture> Sortie = std::make_shared<cJournalCapture>();
+
     void SetUp() override
     {
-        ASSERT_TRUE(CaptureActive);
+        TLecture::FabriqueBibliotheque = [this] {
+            std::vector<rPeripherique> v;
+            for (const char *nom : {NomSynthInterne, "Recording port"})
+                v.push_back({nom, [this](int port, std::string &) {
+                                 return std::unique_ptr<iPeripheriqueSortie>(
+                                     std::make_unique<cPeripheriqueCapture>(Sortie, port));
+                             }});
+            return std::make_unique<cBibliothequeMidi>(std::move(v), &Horloge);
+        };
         FenetreTest::SetUp();
+        // The window's timers would tick on the wall clock: the steps tick instead.
+        if (TLecture *l = TLecture::Instance()) {
+            l->MIDITimer.setInterval(24 * 3600 * 1000);
+            l->AffichageTimer.setInterval(24 * 3600 * 1000);
+        }
         Journal.Graine = Environnement("PLEC_HASARD_GRAINE", 20261213);
         Journal.Trace = Environnement("PLEC_HASARD_TRACE", 0) != 0;
         Hasard.seed(static_cast<unsigned>(Journal.Graine));
@@ -202,10 +212,7 @@ protected:
             f->Document().Partition().Vierge = true;
         }
         FenetreTest::TearDown();
-        if (JournalEnvironnement())
-            JournalEnvironnement()->Vider();
-        std::error_code ec;
-        fs::remove(CheminCaptureEnvironnement(), ec);
+        TLecture::FabriqueBibliotheque = nullptr;
     }
 
     // What the file dialog answers: a corpus file for the imports, a file of this run or a
@@ -500,21 +507,22 @@ protected:
         return r;
     }
 
-    cMidi *Moteur()
-    {
-        TLecture *l = TLecture::Instance();
-        return l ? &l->Moteur() : nullptr;
-    }
-
-    // What the timers of playback do, run now: the engine reads the beats it plays.
+    // 100 ms of music: what the two timers of playback do when they fire (the engine reads
+    // the beats it plays), with the clock moved on.
     void PomperLecture()
     {
-        cMidi *m = Moteur();
-        if (!m || !m->EnLecture())
+        TLecture *l = TLecture::Instance();
+        if (!l)
             return;
-        m->EnvoyerJusqua();
-        m->SuivreCurseur();
-        ++Avances;
+        cMidi &m = l->Moteur();
+        if (l->MIDITimer.isActive())
+            m.EnvoyerJusqua();
+        m.Bibliotheque().AvancerJusqua(Horloge.Ns + 100'000'000);
+        QApplication::processEvents(); // the layer's notifications
+        if (l->AffichageTimer.isActive()) {
+            m.SuivreCurseur();
+            ++Avances;
+        }
     }
 
     void Cliquer(QWidget *zone, const char *quoi)
@@ -541,6 +549,12 @@ protected:
 
     void UnPas()
     {
+        // While it plays, the music goes on between the user's actions.
+        if (f->Document().EnLecture() && Chance(40)) {
+            Noter("playback tick");
+            PomperLecture();
+            return;
+        }
         const int genre = De(100);
         if (genre < 22) { // frets
             const int chiffres = 1 + De(2);
@@ -640,8 +654,15 @@ protected:
         cPartition lue;
         cListeAccordsImpression liste;
         if (!LireFichierMemoire(reinterpret_cast<const uint8_t *>(a.data()), a.size(), lue, liste,
-                                cle))
-            return ::testing::AssertionFailure() << "the saved score does not read back: " << cle;
+                                cle)) {
+            // Kept for whoever mends it.
+            const std::string garde = (fs::temp_directory_path() /
+                                       ("plectorium-hasard-" + std::to_string(Journal.Graine) +
+                                        "-" + std::to_string(Pas) + ".pl3")).string();
+            std::ofstream(garde, std::ios::binary) << a;
+            return ::testing::AssertionFailure()
+                   << "the saved score does not read back: " << cle << " (kept as " << garde << ")";
+        }
         EcrireFichierMemoire(lue, liste, b);
         if (a != b)
             return ::testing::AssertionFailure()
@@ -693,8 +714,8 @@ protected:
                             << Journal.Texte();
             if (Pas % 50 == 0)
                 FermerFenetresLibres();
-            if (Pas % 100 == 0 && JournalEnvironnement())
-                JournalEnvironnement()->Vider();
+            if (Pas % 100 == 0)
+                Sortie->Vider();
             if (!f->isVisible()) {
                 Noter("window shown again");
                 f->show();
