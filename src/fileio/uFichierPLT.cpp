@@ -609,7 +609,6 @@ bool DenominateurValide(int32_t d)
     return d == 1 || d == 2 || d == 4 || d == 8 || d == 16 || d == 32;
 }
 
-constexpr int32_t CaseMax = 99;
 constexpr int32_t TempoMax = 999; // beyond any score; 0 would stop the clock
 
 bool LireDiagramme(cLecture &l, rDiagramme &d)

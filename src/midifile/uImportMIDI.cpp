@@ -617,7 +617,8 @@ rResultatImportMIDI ImporterPiste(cPartition &p, cPiste &piste, cLectureMIDI &f,
                 s = 1;
             }
             const int hauteur = static_cast<int>(e.D1) - T;
-            if (s <= nbCordes && hauteur >= 0) {
+            // A drum key is kept as the note's fret, which holds 0..99 at most.
+            if (s <= nbCordes && hauteur >= 0 && (!batterie || hauteur <= CaseMax)) {
                 rTempsTravail &ins = temps.back();
                 ins.Etat = 1;
                 rNoteTravail &n = ins.Notes[ins.NbNotes++];

@@ -10,6 +10,8 @@ constexpr int MaxAccords = 128;
 constexpr int MaxCordes = 7;
 constexpr int MaxPorts = 4;
 constexpr int MaxCanaux = 16;
+// The highest fret, or drum key, a note keeps (its file field holds no more).
+constexpr int CaseMax = 99;
 
 constexpr double TicksNoire = 480.0;
 

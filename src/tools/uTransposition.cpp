@@ -21,8 +21,9 @@ rResultatDoigte TransposerPiste(cPiste &piste, int demitons, const FnProgression
             for (cNote *n = a->PremiereNote; n; n = n->Suivante) {
                 if (n->Type != 1)
                     continue;
+                // A key beyond what a note keeps would make the score unreadable once saved.
                 const int touche = n->Case + demitons;
-                if (touche >= 0 && touche <= 127) {
+                if (touche >= 0 && touche <= CaseMax) {
                     n->Case = static_cast<uint8_t>(touche);
                 } else {
                     a->ViderNote(*n);

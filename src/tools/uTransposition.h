@@ -9,7 +9,7 @@ class cPartition;
 inline constexpr int TranspositionMax = 12;
 
 // Every played note of the track moves by `demitons` (-12..12). Fretted: the fingering of the
-// whole track follows. Drums: a key that would leave 0..127 is dropped. Counts what was lost.
+// whole track follows. Drums: a key that would leave 0..99 (what a note keeps) is dropped. Counts what was lost.
 rResultatDoigte TransposerPiste(cPiste &piste, int demitons, const FnProgression &progression = {});
 // Every fretted track of the score (drum tracks untouched), as the command line does it.
 rResultatDoigte TransposerPistesFrettees(cPartition &p, int demitons);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/uLigneCommande.h"
+#include "chords/uListeAccordsImpression.h"
 #include "fileio/uFichierPLT.h"
 #include "support/Invariants.h"
 #include "support/Tablature.h"
@@ -94,12 +95,20 @@ TEST(Transposition, Cases)
 TEST(Transposition, DrumKeysShiftWithoutFingering)
 {
     cPartition p;
-    // Bass drum 36 and a key at 120: + 12 gives 48, and 132 leaves the MIDI keys.
-    Construire(p, {"q 1:36 2:120, q 2:120"});
+    // Bass drum 36 and a key at 90: + 12 gives 48, and 102 is more than a note keeps (a saved
+    // score holding it would not open again).
+    Construire(p, {"q 1:36 2:90, q 2:90"});
     p.PremierePiste->Percussions = true;
     const rResultatDoigte r = TransposerPiste(*p.PremierePiste, 12);
     EXPECT_EQ(LirePiste(*p.PremierePiste), "q 1:48, q r");
     EXPECT_EQ(r.NotesPerdues, 2);
+    std::string image, cle;
+    EcrireFichierMemoire(p, cListeAccordsImpression(), image);
+    cPartition lue;
+    cListeAccordsImpression liste;
+    EXPECT_TRUE(LireFichierMemoire(reinterpret_cast<const uint8_t *>(image.data()), image.size(),
+                                   lue, liste, cle))
+        << cle;
 }
 
 class LigneCommande : public ::testing::Test {

@@ -671,6 +671,10 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Steps between two save-and-read-back checks (PLEC_HASARD_ALLER_RETOUR=1 checks every
+    // step, to find the one that spoils a score).
+    const long AllerRetourTous = std::max(1L, Environnement("PLEC_HASARD_ALLER_RETOUR", 100));
+
     void Courir(long nbPas)
     {
         // A step that never ends (a dialog nobody can answer) is a fault too: after a minute
@@ -708,7 +712,7 @@ protected:
             UnPas();
             QApplication::processEvents();
             Drainer();
-            const auto ok = Verifier(Pas % 100 == 0);
+            const auto ok = Verifier(Pas % AllerRetourTous == 0);
             ASSERT_TRUE(ok) << "seed " << Journal.Graine << ", step " << Pas
                             << "; the last steps:\n"
                             << Journal.Texte();
