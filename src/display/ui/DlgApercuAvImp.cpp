@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chords/uListeAccordsImpression.h"
 #include "config/uConfig.h"
 #include "config/uPatch.h"
 #include "config/uTextesFenetres.h"
@@ -159,8 +158,7 @@ void TFApercuAvImp::Redessiner()
     ImagePage.fill(Qt::white);
     const QRectF papier = ImprimanteSession().pageLayout().fullRect(QPageLayout::Millimeter);
     const TZoneImpression z = Config ? Config->ParamImp : TZoneImpression();
-    cRenduImpression rendu(Partition, Piste, z, Config && Config->BlackBlocks,
-                           &ListeAccordsImpression());
+    cRenduImpression rendu(Partition, Piste, z, Config && Config->BlackBlocks);
     rendu.Traduire = [](const std::string &c) { return Traduction(c); };
     rendu.MettreEnPage(papier.width(), papier.height());
     NbPages = rendu.NbPages();
