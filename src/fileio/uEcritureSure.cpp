@@ -91,13 +91,16 @@ cEcritureSure::cEcritureSure(const std::string &chemin)
         Echec(EISDIR);
         return;
     }
+    // Everything that allocates comes before the temporary file exists: a constructor that
+    // throws after it would leave the file behind, as no destructor runs.
+    Tampon.reserve(TailleTampon);
     std::string modele = CheminCible + ".tmp-XXXXXX";
     Fd = ::mkostemp(modele.data(), O_CLOEXEC);
     if (Fd < 0) {
         Echec(errno);
         return;
     }
-    CheminTemporaire = modele;
+    CheminTemporaire = std::move(modele);
     mode_t mode;
     if (existe) {
         mode = st.st_mode & 07777;
@@ -111,7 +114,6 @@ cEcritureSure::cEcritureSure(const std::string &chemin)
         Abandonner();
         return;
     }
-    Tampon.reserve(TailleTampon);
 }
 
 cEcritureSure::~cEcritureSure()
@@ -164,6 +166,8 @@ bool cEcritureSure::Valider()
         Abandonner();
         return false;
     }
+    // Taken now: once the file is renamed nothing may throw, or a saved file would look failed.
+    const std::string dossier = Dossier(CheminCible);
     bool ok = Vider();
     if (ok && ::fsync(Fd) != 0) {
         Echec(errno);
@@ -185,7 +189,7 @@ bool cEcritureSure::Valider()
     CheminTemporaire.clear();
     Valide = true;
     // Makes the rename itself durable; a failure here still leaves a complete file.
-    const int rep = ::open(Dossier(CheminCible).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int rep = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (rep >= 0) {
         ::fsync(rep);
         ::close(rep);

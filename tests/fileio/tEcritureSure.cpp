@@ -1,6 +1,6 @@
 // Every writer of the program goes through the one safe writer: the same guarantees hold for
 // score files, settings and MIDI exports alike (links and modes kept, a new file's mode from the
-// umask, nothing left on failure, the old file whole after a failed write).
+// umask, nothing left on failure or on an exception, the old file whole after a failed write).
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <new>
 #include <sstream>
 
 #include <dirent.h>
@@ -32,6 +33,31 @@ extern "C" mode_t umask(mode_t masque) noexcept
 {
     ++AppelsUmask;
     return static_cast<mode_t>(::syscall(SYS_umask, masque));
+}
+
+// Allocation failures on demand: with n >= 0, the allocation after n more succeed throws
+// std::bad_alloc (once). Every replaceable form is given, so that allocations and releases
+// stay paired under the sanitizers.
+thread_local long AllocationsAvantEchec = -1;
+void *Allouer(std::size_t n)
+{
+    if (AllocationsAvantEchec == 0) {
+        AllocationsAvantEchec = -1;
+        throw std::bad_alloc();
+    }
+    if (AllocationsAvantEchec > 0)
+        --AllocationsAvantEchec;
+    if (void *p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void *AllouerSansException(std::size_t n) noexcept
+{
+    try {
+        return Allouer(n);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
 }
 
 namespace {
@@ -178,6 +204,33 @@ TEST_P(EcritureSure, ANewFileTakesTheUmaskWithoutChangingIt)
     }
 }
 
+TEST_P(EcritureSure, AnAllocationFailureLeavesTheOldFileAndNoTemporary)
+{
+    // Every allocation of the write fails in turn, until one write runs through.
+    const std::string chemin = Dossier + "/out";
+    std::ofstream(chemin) << "previous";
+    for (long n = 0;; ++n) {
+        bool ok = false;
+        AllocationsAvantEchec = n;
+        try {
+            ok = GetParam().Ecrire(chemin);
+        } catch (const std::bad_alloc &) {
+        }
+        const bool atteinte = AllocationsAvantEchec < 0;
+        AllocationsAvantEchec = -1;
+        ASSERT_EQ(Fichiers(), std::vector<std::string>{"out"}) << "allocation " << n << " failed";
+        if (!atteinte) {
+            EXPECT_TRUE(ok);
+            EXPECT_NE(Contenu(chemin), "previous");
+            break;
+        }
+        if (ok) // the failure was met on a path that does without that allocation
+            std::ofstream(chemin) << "previous";
+        else
+            ASSERT_EQ(Contenu(chemin), "previous") << "allocation " << n << " failed";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tous, EcritureSure, ::testing::ValuesIn(Ecrivains()),
                          [](const auto &info) {
                              std::string n = info.param.Nom;
@@ -242,3 +295,14 @@ TEST(EcritureSureFlux, TheUmaskIsReadFromTheStatusText)
 }
 
 } // namespace
+
+void *operator new(std::size_t n) { return Allouer(n); }
+void *operator new[](std::size_t n) { return Allouer(n); }
+void *operator new(std::size_t n, const std::nothrow_t &) noexcept { return AllouerSansException(n); }
+void *operator new[](std::size_t n, const std::nothrow_t &) noexcept { return AllouerSansException(n); }
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete[](void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
+void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
+void operator delete[](void *p, const std::nothrow_t &) noexcept { std::free(p); }
