@@ -237,10 +237,12 @@ TEST_F(Diagramme, UndoKeepsTheUsedChords)
     f->Executer("Edition_Annuler");
     ASSERT_EQ(P().NbMesures, 1);
     ASSERT_NE(Temps().Diagramme, nullptr);
+    EXPECT_EQ(P().AccordsUtilises.Nb(), 1);
     EXPECT_TRUE(Avec([](TFDiagramme &d) {
-        ASSERT_EQ(d.Listes[2]->count(), 1);
-        EXPECT_EQ(d.Listes[2]->item(0)->text(), "C");
-        d.reject();
+        EXPECT_EQ(d.Listes[2]->count(), 1);
+        if (d.Listes[2]->count() > 0)
+            EXPECT_EQ(d.Listes[2]->item(0)->text(), "C");
+        d.reject(); // in every case: the command waits for the window
     }));
 }
 

@@ -156,6 +156,7 @@ TEST_F(ImportMIDI, QuickImportKeepsNothingOfThePrintChordsBefore)
     ASSERT_NE(w, nullptr);
     Enfant<QPushButton>(w, "VT_QuickImport")->click();
     ASSERT_EQ(f->Partition().NbPistes, 2);
+    EXPECT_EQ(f->Partition().AccordsImpression.Nb(), 0);
     // Saved, the imported score holds none of them.
     choix = QString::fromStdString(Chemin("imported.pl3"));
     ASSERT_TRUE(f->FichierEnregistrerSous());
