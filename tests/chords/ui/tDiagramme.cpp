@@ -240,8 +240,9 @@ TEST_F(Diagramme, UndoKeepsTheUsedChords)
     EXPECT_EQ(P().AccordsUtilises.Nb(), 1);
     EXPECT_TRUE(Avec([](TFDiagramme &d) {
         EXPECT_EQ(d.Listes[2]->count(), 1);
-        if (d.Listes[2]->count() > 0)
+        if (d.Listes[2]->count() > 0) {
             EXPECT_EQ(d.Listes[2]->item(0)->text(), "C");
+        }
         d.reject(); // in every case: the command waits for the window
     }));
 }
