@@ -298,8 +298,14 @@ TEST(EcritureSureFlux, TheUmaskIsReadFromTheStatusText)
 
 void *operator new(std::size_t n) { return Allouer(n); }
 void *operator new[](std::size_t n) { return Allouer(n); }
-void *operator new(std::size_t n, const std::nothrow_t &) noexcept { return AllouerSansException(n); }
-void *operator new[](std::size_t n, const std::nothrow_t &) noexcept { return AllouerSansException(n); }
+void *operator new(std::size_t n, const std::nothrow_t &) noexcept
+{
+    return AllouerSansException(n);
+}
+void *operator new[](std::size_t n, const std::nothrow_t &) noexcept
+{
+    return AllouerSansException(n);
+}
 void operator delete(void *p) noexcept { std::free(p); }
 void operator delete[](void *p) noexcept { std::free(p); }
 void operator delete(void *p, std::size_t) noexcept { std::free(p); }
