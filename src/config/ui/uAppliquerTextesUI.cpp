@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
+#include <string_view>
 
 #include "config/ui/uTexteUI.h"
 
@@ -37,7 +38,26 @@ struct rEnfantsNommes {
             Indexer(o);
     }
 };
+void Suivre(const QWidget &fenetre, const rPositionTexte &p, bool trouve)
+{
+    if (const FnSuiviTexte &fn = SuiviTextesFenetres()) {
+        fn(fenetre, p, trouve);
+        return;
+    }
+#ifndef NDEBUG
+    // Every dialog is offered all the shared buttons of "DLG_000" and has only some of them.
+    if (!trouve && std::string_view(p.Section) != "DLG_000")
+        qWarning("Window %s has no control %s for line %d of %s", qPrintable(fenetre.objectName()),
+                 p.Nom, p.Ligne, p.Section);
+#endif
+}
 } // namespace
+
+FnSuiviTexte &SuiviTextesFenetres()
+{
+    static FnSuiviTexte fn;
+    return fn;
+}
 
 int AppliquerTextesFenetre(QWidget *fenetre, const std::vector<rPositionTexte> &positions,
                            bool dialogue)
@@ -49,13 +69,19 @@ int AppliquerTextesFenetre(QWidget *fenetre, const std::vector<rPositionTexte> &
     return AppliquerTextes(
         PatchCourant(), positions, dialogue,
         [fenetre, &enfants](const rPositionTexte &p, const std::string &t) {
+            if (p.Genre == eGenreTexte::ParLigne) {
+                Suivre(*fenetre, p, true); // the window reads it itself: no control to find
+                return;
+            }
             const QString texte = VersQt(t);
             const QString nom = QString::fromLatin1(p.Nom);
             if (nom.isEmpty() || nom == QLatin1String("Caption")) {
                 fenetre->setWindowTitle(texte);
+                Suivre(*fenetre, p, true);
                 return;
             }
             if (QAction *a = enfants.Actions.value(nom)) {
+                Suivre(*fenetre, p, true);
                 if (p.Genre == eGenreTexte::Bulle) {
                     a->setToolTip(texte);
                     a->setStatusTip(texte);
@@ -65,6 +91,7 @@ int AppliquerTextesFenetre(QWidget *fenetre, const std::vector<rPositionTexte> &
                 return;
             }
             QWidget *w = enfants.Widgets.value(nom);
+            Suivre(*fenetre, p, w != nullptr);
             if (!w)
                 return;
             if (p.Genre == eGenreTexte::Bulle) {
