@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
-#include <string_view>
 
 #include "config/ui/uTexteUI.h"
 
@@ -40,16 +39,8 @@ struct rEnfantsNommes {
 };
 void Suivre(const QWidget &fenetre, const rPositionTexte &p, bool trouve)
 {
-    if (const FnSuiviTexte &fn = SuiviTextesFenetres()) {
+    if (const FnSuiviTexte &fn = SuiviTextesFenetres())
         fn(fenetre, p, trouve);
-        return;
-    }
-#ifndef NDEBUG
-    // Every dialog is offered all the shared buttons of "DLG_000" and has only some of them.
-    if (!trouve && std::string_view(p.Section) != "DLG_000")
-        qWarning("Window %s has no control %s for line %d of %s", qPrintable(fenetre.objectName()),
-                 p.Nom, p.Ligne, p.Section);
-#endif
 }
 } // namespace
 

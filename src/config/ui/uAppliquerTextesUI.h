@@ -17,9 +17,9 @@ int AppliquerTextesFenetre(QWidget *fenetre, const std::vector<rPositionTexte> &
 
 // Told of every position AppliquerTextesFenetre applies, with whether the window has the
 // control it names (a line the window reads itself needs none): a name that differs from the
-// window's would otherwise leave its text unapplied without a trace. Empty in the program (a
-// debug build then warns of a missing control outside the shared buttons of "DLG_000"); the
-// window checks set it.
+// window's would otherwise leave its text unapplied without a trace. Empty in the program; the
+// window checks set it. (One window need not have every control its sections name: a section
+// may serve several windows, and a dialog has only some of the shared buttons of "DLG_000".)
 using FnSuiviTexte =
     std::function<void(const QWidget &fenetre, const rPositionTexte &p, bool trouve)>;
 FnSuiviTexte &SuiviTextesFenetres();
