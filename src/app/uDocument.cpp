@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "chords/uListeAccordsImpression.h"
 #include "model/uCodage.h"
 #include "model/uCoherence.h"
 #include "model/uPartition.h"
@@ -143,17 +142,14 @@ void cDocument::Nouvelle()
     p->Interface = Interface;
     p->Nouveau();
     Remplacer(std::move(p));
-    ListeAccordsImpression().Vider(); // the print chords belong to the score left behind
 }
 
 bool cDocument::Ouvrir(const std::string &chemin, const FnLectureDocument &lire, std::string &cle)
 {
     auto p = std::make_unique<cPartition>();
-    cListeAccordsImpression liste;
-    if (!lire(chemin, *p, liste, cle))
+    if (!lire(chemin, *p, p->AccordsImpression, cle))
         return false; // the fresh score is freed; the current one was never touched
     Remplacer(std::move(p));
-    liste.CopierVers(ListeAccordsImpression());
     return true;
 }
 

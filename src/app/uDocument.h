@@ -39,8 +39,8 @@ class cPiste;
 class cListeAccordsImpression;
 class iInterfacePartition;
 
-// What a reader does: fills a fresh score (and its print chord list) from a file, or returns
-// false with a message key.
+// What a reader does: fills a fresh score and the score's own print chord list (given as the
+// third argument) from a file, or returns false with a message key.
 using FnLectureDocument = std::function<bool(const std::string &chemin, cPartition &p,
                                              cListeAccordsImpression &liste, std::string &cle)>;
 
@@ -74,12 +74,13 @@ public:
     int Abonner(eEvenement e, FnAbonne f);
     void Desabonner(int id);
 
-    // Replaces the current score. `nouvelle` must not be null.
+    // Replaces the current score, and with it everything the score carries (its chord lists).
+    // `nouvelle` must not be null.
     void Remplacer(std::unique_ptr<cPartition> nouvelle);
     // A new score with one track and one measure (`Nouveau`), made current.
     void Nouvelle();
-    // Reads into a fresh score and print chord list; only on success do they replace the
-    // current ones. On failure the current score is exactly as it was.
+    // Reads into a fresh score; only on success does it replace the current one (with its chord
+    // lists). On failure the current score is exactly as it was.
     bool Ouvrir(const std::string &chemin, const FnLectureDocument &lire, std::string &cle);
 
     // The owner is going: playback stops and every hook lets go of the score while what the

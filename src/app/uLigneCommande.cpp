@@ -6,7 +6,6 @@
 
 #include "asciitab/uExportASCII.h"
 #include "asciitab/uImportASCII.h"
-#include "chords/uListeAccordsImpression.h"
 #include "chords/uNomAccord.h"
 #include "config/uConfig.h"
 #include "fileio/uFichierAncien.h"
@@ -71,7 +70,7 @@ bool LireMIDI(const std::string &chemin, cPartition &p, std::string &cle)
 
 bool EcrirePLT(cPartition &p, const std::string &chemin, std::string &cle)
 {
-    return ExporterAncienFormat(p, ListeAccordsImpression(),
+    return ExporterAncienFormat(p, p.AccordsImpression,
                                 Utf8VersWin1252(TexteAnglais("Gene-Percussions")), chemin, cle);
 }
 } // namespace
@@ -288,7 +287,7 @@ std::string ResumeJson(const cPartition &p)
     o += "]";
     o += ",\"beats\":" + std::to_string(p.NbAccordsTotal());
     o += ",\"notes\":" + std::to_string(p.NbNotesJouees());
-    o += ",\"printChords\":" + std::to_string(ListeAccordsImpression().Nb());
+    o += ",\"printChords\":" + std::to_string(p.AccordsImpression.Nb());
     o += "}";
     return o;
 }

@@ -100,17 +100,3 @@ bool MemeAccordUtilise(const rDiagramme &a, const rDiagramme &b)
     return a.PremiereCase == b.PremiereCase &&
            std::equal(std::begin(a.Cases), std::end(a.Cases), std::begin(b.Cases));
 }
-
-bool cListeAccordsUtilises::AjouterSansDouble(const rDiagramme &d)
-{
-    for (const rDiagramme &x : Accords)
-        if (MemeAccordUtilise(x, d))
-            return false;
-    return Ajouter(d);
-}
-
-cListeAccordsUtilises &ListeAccordsUtilises()
-{
-    static cListeAccordsUtilises liste;
-    return liste;
-}

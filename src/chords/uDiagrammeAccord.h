@@ -1,6 +1,6 @@
 // What the chord window does to a beat and to its lists, without the window: the fingering
-// read from a beat's notes, the notes written from a diagram, the record's name, and the list
-// of chords already used in the score.
+// read from a beat's notes, the notes written from a diagram, the record's name, and when two
+// records count as the same chord of the used list.
 #pragma once
 
 #include <string>
@@ -32,12 +32,3 @@ bool NotesDepuisDiagramme(cAccord &a, const rDiagramme &d, int nbCordes, int nua
 // Two records the used list holds once: same name, sharps and root; for a real root also the
 // same definition, bass and omitted degrees; and the same base fret and frets.
 bool MemeAccordUtilise(const rDiagramme &a, const rDiagramme &b);
-
-// The chords used in the score being edited: not saved, emptied with the score.
-class cListeAccordsUtilises : public cListeDiagrammes<700> {
-public:
-    // Adds unless an identical record is there or the list is full; returns whether it added.
-    bool AjouterSansDouble(const rDiagramme &d);
-};
-
-cListeAccordsUtilises &ListeAccordsUtilises();

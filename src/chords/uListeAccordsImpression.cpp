@@ -1,7 +1,11 @@
 #include "chords/uListeAccordsImpression.h"
 
-cListeAccordsImpression &ListeAccordsImpression()
+#include "chords/uDiagrammeAccord.h"
+
+bool cListeAccordsUtilises::AjouterSansDouble(const rDiagramme &d)
 {
-    static cListeAccordsImpression liste;
-    return liste;
+    for (const rDiagramme &x : Accords)
+        if (MemeAccordUtilise(x, d))
+            return false;
+    return Ajouter(d);
 }

@@ -1,5 +1,6 @@
-// The chord diagrams printed at the top of the score: saved with the score's file, edited by
-// the chord window, and kept outside the score object.
+// The two chord lists every score carries: the diagrams printed at the top of the score (saved
+// with its file, edited by the chord window) and the chords already used in it (never saved).
+// They are members of the score, so that whatever replaces the score replaces them too.
 #pragma once
 
 #include <cstddef>
@@ -43,16 +44,18 @@ public:
         return true;
     }
     void Vider() { Accords.clear(); }
+    // Deep copy into `cible` (the records are plain data).
+    void CopierVers(cListeDiagrammes &cible) const { cible.Accords = Accords; }
 
 protected:
     std::vector<rDiagramme> Accords;
 };
 
-class cListeAccordsImpression : public cListeDiagrammes<50> {
-public:
-    // Deep copy into `cible` (the records are plain data).
-    void CopierVers(cListeAccordsImpression &cible) const { cible.Accords = Accords; }
-};
+class cListeAccordsImpression : public cListeDiagrammes<50> {};
 
-// The list of the score being edited; the file reader and writer and the chord window share it.
-cListeAccordsImpression &ListeAccordsImpression();
+class cListeAccordsUtilises : public cListeDiagrammes<700> {
+public:
+    // Adds unless an identical record is there (MemeAccordUtilise) or the list is full;
+    // returns whether it added.
+    bool AjouterSansDouble(const rDiagramme &d);
+};

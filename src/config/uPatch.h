@@ -92,9 +92,11 @@ const std::string &FichierAideCourant();
 
 // Window texts applied by line position.
 enum class eGenreTexte {
-    Legende, // a caption: takes an automatic accelerator
-    Bulle,   // a hint
-    Element, // a list item, a column title, a label without accelerator
+    Legende,  // a caption: takes an automatic accelerator
+    Bulle,    // a hint
+    Element,  // a label or a page title without accelerator
+    ParLigne, // read by the window itself from its line (a message, a list item, a column
+              // title, the caption of another mode): no control carries its name
 };
 struct rPositionTexte {
     const char *Section;

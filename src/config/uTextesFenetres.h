@@ -23,5 +23,5 @@ const std::vector<rPositionTexte> &PositionsSection(const std::string &section);
 // The texts a dialog applies, in order: the shared buttons of "DLG_000" (OK, Cancel, Yes, No,
 // the help hint, Clear, Close), then each of its own sections.
 std::vector<rPositionTexte> PositionsDialogue(const std::vector<std::string> &sections);
-// The main window's texts: every command and menu caption and hint.
+// The main window's texts: every command and menu caption and hint, and its mixer panel's.
 std::vector<rPositionTexte> PositionsPrincipal();

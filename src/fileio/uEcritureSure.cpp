@@ -1,7 +1,9 @@
 #include "fileio/uEcritureSure.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -37,7 +39,48 @@ std::string ResoudreLiens(const std::string &chemin)
     }
     return c;
 }
+
+// The process's umask as the kernel reports it: reading it with umask() would change it for a
+// moment under every other thread that creates a file. Without /proc, the file is kept to its
+// owner rather than opened wider than the user may have asked.
+mode_t MasqueCreation()
+{
+    if (std::FILE *f = std::fopen("/proc/self/status", "re")) {
+        char ligne[256];
+        int masque = -1;
+        while (masque < 0 && std::fgets(ligne, sizeof ligne, f))
+            masque = UmaskDepuisStatus(ligne);
+        std::fclose(f);
+        if (masque >= 0)
+            return static_cast<mode_t>(masque);
+    }
+    return 077;
+}
 } // namespace
+
+int UmaskDepuisStatus(std::string_view status)
+{
+    constexpr std::string_view cle = "Umask:";
+    std::size_t i = 0;
+    while (i < status.size()) {
+        const std::size_t fin = std::min(status.find('\n', i), status.size());
+        const std::string_view ligne = status.substr(i, fin - i);
+        i = fin + 1;
+        if (ligne.substr(0, cle.size()) != cle)
+            continue;
+        std::size_t k = cle.size();
+        while (k < ligne.size() && (ligne[k] == ' ' || ligne[k] == '\t'))
+            ++k;
+        int masque = 0, chiffres = 0;
+        for (; k < ligne.size() && ligne[k] >= '0' && ligne[k] <= '7' && chiffres < 4; ++k) {
+            masque = masque * 8 + (ligne[k] - '0');
+            ++chiffres;
+        }
+        const bool finLigne = k == ligne.size() || ligne[k] == ' ' || ligne[k] == '\t';
+        return chiffres > 0 && finLigne ? masque : -1;
+    }
+    return -1;
+}
 
 cEcritureSure::cEcritureSure(const std::string &chemin)
 {
@@ -48,29 +91,29 @@ cEcritureSure::cEcritureSure(const std::string &chemin)
         Echec(EISDIR);
         return;
     }
+    // Everything that allocates comes before the temporary file exists: a constructor that
+    // throws after it would leave the file behind, as no destructor runs.
+    Tampon.reserve(TailleTampon);
     std::string modele = CheminCible + ".tmp-XXXXXX";
     Fd = ::mkostemp(modele.data(), O_CLOEXEC);
     if (Fd < 0) {
         Echec(errno);
         return;
     }
-    CheminTemporaire = modele;
+    CheminTemporaire = std::move(modele);
     mode_t mode;
     if (existe) {
         mode = st.st_mode & 07777;
         // Only the owner could be lost here; the content is what matters.
         [[maybe_unused]] const int r = ::fchown(Fd, st.st_uid, st.st_gid);
     } else {
-        const mode_t masque = ::umask(0);
-        ::umask(masque);
-        mode = 0666 & ~masque;
+        mode = 0666 & ~MasqueCreation();
     }
     if (::fchmod(Fd, mode) != 0) {
         Echec(errno);
         Abandonner();
         return;
     }
-    Tampon.reserve(TailleTampon);
 }
 
 cEcritureSure::~cEcritureSure()
@@ -123,6 +166,8 @@ bool cEcritureSure::Valider()
         Abandonner();
         return false;
     }
+    // Taken now: once the file is renamed nothing may throw, or a saved file would look failed.
+    const std::string dossier = Dossier(CheminCible);
     bool ok = Vider();
     if (ok && ::fsync(Fd) != 0) {
         Echec(errno);
@@ -144,7 +189,7 @@ bool cEcritureSure::Valider()
     CheminTemporaire.clear();
     Valide = true;
     // Makes the rename itself durable; a failure here still leaves a complete file.
-    const int rep = ::open(Dossier(CheminCible).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int rep = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (rep >= 0) {
         ::fsync(rep);
         ::close(rep);

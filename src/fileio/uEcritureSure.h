@@ -42,6 +42,10 @@ private:
     void Echec(int err);
 };
 
+// The umask of a "/proc/self/status" text (its "Umask:" line, in octal), or -1 when it has
+// none that reads.
+int UmaskDepuisStatus(std::string_view status);
+
 // Writes `donnees` to `chemin` safely; on failure returns false and, when `erreur` is given,
 // the system's text of the failure.
 bool EcrireFichierSur(const std::string &chemin, std::string_view donnees,

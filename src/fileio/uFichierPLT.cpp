@@ -1229,10 +1229,10 @@ bool OuvrirFichier(cPartition &p, cListeAccordsImpression &liste, const std::str
 
 bool LireFichierPL3(const std::string &chemin, cPartition &p, std::string &cle)
 {
-    return OuvrirFichier(p, ListeAccordsImpression(), chemin, cle);
+    return OuvrirFichier(p, p.AccordsImpression, chemin, cle);
 }
 
 bool EcrireFichierPL3(cPartition &p, const std::string &chemin, std::string &cle)
 {
-    return EnregistrerFichier(p, ListeAccordsImpression(), chemin, cle);
+    return EnregistrerFichier(p, p.AccordsImpression, chemin, cle);
 }

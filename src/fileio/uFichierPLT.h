@@ -12,6 +12,9 @@ class cListeAccordsImpression;
 constexpr int VersionCourante = 300;
 constexpr std::size_t TailleEntete = 31;
 
+// Every reader and writer takes the print chord list beside the score; the program passes the
+// score's own (`AccordsImpression`).
+
 // Version number of a file header (the first 31 bytes), 0 when it matches no known magic.
 int VersionEntete(const uint8_t *entete, std::size_t n);
 
@@ -39,6 +42,6 @@ bool EnregistrerFichier(const cPartition &p, const cListeAccordsImpression &list
 bool OuvrirFichier(cPartition &p, cListeAccordsImpression &liste, const std::string &chemin,
                    std::string &cle);
 
-// Command-line routes: the score with the shared print chord list.
+// Command-line routes: the score with its own print chord list.
 bool LireFichierPL3(const std::string &chemin, cPartition &p, std::string &cle);
 bool EcrireFichierPL3(cPartition &p, const std::string &chemin, std::string &cle);

@@ -66,7 +66,10 @@ bool ExporterMIDI(cPartition &p, const std::string &chemin, const rOptionsGenera
                   std::string &cle)
 {
     int format = 1, nbPistes = p.NbPistes + 1;
-    cFichierSMF *f = OpenSMF(chemin, format, 'w', nbPistes, &cle);
+    // Whatever stops the export on its way (an exception included) frees the handle, and with it
+    // the temporary file: the target is only replaced by CloseSMF.
+    tFichierSMF fichier(OpenSMF(chemin, format, 'w', nbPistes, &cle));
+    cFichierSMF *f = fichier.get();
     if (!f) {
         cle = CleEcritureMIDIImpossible;
         return false;
@@ -162,7 +165,7 @@ bool ExporterMIDI(cPartition &p, const std::string &chemin, const rOptionsGenera
         }
     }
 
-    if (!CloseSMF(f)) {
+    if (!CloseSMF(fichier.release())) {
         cle = CleEcritureMIDIImpossible;
         return false;
     }

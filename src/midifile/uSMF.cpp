@@ -204,25 +204,26 @@ cFichierSMF *OpenSMFMemoire(const uint8_t *octets, std::size_t taille, int &form
             *cle = CleMIDINonReconnu;
         return nullptr;
     }
-    auto *f = new cFichierSMF;
+    tFichierSMF f(new cFichierSMF);
     if (taille)
         f->Octets.assign(octets, octets + taille);
     if (const char *refus = f->Analyser()) {
         if (cle)
             *cle = refus;
-        delete f;
         return nullptr;
     }
     format = f->Format;
     nbPistes = static_cast<int>(f->Pistes.size());
-    return f;
+    return f.release();
 }
 
 cFichierSMF *OpenSMF(const std::string &chemin, int &format, char mode, int &nbPistes,
                      std::string *cle)
 {
     if (mode == 'r') {
-        std::FILE *e = std::fopen(chemin.c_str(), "rb");
+        const std::unique_ptr<std::FILE, int (*)(std::FILE *)> fichier(
+            std::fopen(chemin.c_str(), "rb"), &std::fclose);
+        std::FILE *e = fichier.get();
         if (!e) {
             if (cle)
                 *cle = CleMIDINonReconnu;
@@ -240,7 +241,6 @@ cFichierSMF *OpenSMF(const std::string &chemin, int &format, char mode, int &nbP
             }
         }
         const bool erreur = std::ferror(e) != 0;
-        std::fclose(e);
         if (erreur || tropGrand) {
             if (cle)
                 *cle = erreur ? CleErreurMIDI : CleMIDINonReconnu;
@@ -253,20 +253,19 @@ cFichierSMF *OpenSMF(const std::string &chemin, int &format, char mode, int &nbP
             *cle = CleErreurMIDI;
         return nullptr;
     }
-    auto *f = new cFichierSMF;
+    tFichierSMF f(new cFichierSMF);
     f->Ecriture = true;
     f->Format = (format == 0) ? 0 : 1;
+    if (nbPistes > 0)
+        f->PistesEcrites.resize(std::min(nbPistes, PistesMaxEcrites));
     // The temporary file is created now, so that an unwritable place is known before any work.
     f->Sortie = std::make_unique<cEcritureSure>(chemin);
     if (!f->Sortie->Ouverte()) {
         if (cle)
             *cle = "MidiExp-EcritureFichierImpossibleEnregAb";
-        delete f;
         return nullptr;
     }
-    if (nbPistes > 0)
-        f->PistesEcrites.resize(std::min(nbPistes, PistesMaxEcrites));
-    return f;
+    return f.release();
 }
 
 int GetSMFResolution(const cFichierSMF *f) { return f ? f->Resolution : 0; }
@@ -379,14 +378,16 @@ bool WriteMetaEvent(cFichierSMF *f, int piste, int type, const std::string &text
     return WriteMetaEvent(f, piste, type, texte.data(), texte.size(), delta);
 }
 
-bool CloseSMF(cFichierSMF *f)
+void LibererSMF(cFichierSMF *f) { delete f; }
+
+bool CloseSMF(cFichierSMF *handle)
 {
+    // Freed on every way out: a write given up on the way removes its temporary file.
+    const tFichierSMF f(handle);
     if (!f)
         return false;
-    if (!f->Ecriture) {
-        delete f;
+    if (!f->Ecriture)
         return true;
-    }
     std::vector<uint8_t> entete = {'M', 'T', 'h', 'd', 0, 0, 0, 6};
     const auto pousser16 = [&](int v) {
         entete.push_back(static_cast<uint8_t>(v >> 8));
@@ -408,7 +409,5 @@ bool CloseSMF(cFichierSMF *f)
                                uint8_t(lg >> 8), uint8_t(lg)};
         ok = f->Sortie->Ecrire(ch, 8) && f->Sortie->Ecrire(p.Octets.data(), p.Octets.size());
     }
-    ok = ok && f->Sortie->Valider();
-    delete f;
-    return ok;
+    return ok && f->Sortie->Valider();
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // One channel message as the file calls exchange it: delta in file ticks, then four bytes.
@@ -61,3 +62,13 @@ bool WriteMetaEvent(cFichierSMF *f, int piste, int type, const std::string &text
 // Completes and closes: a file opened for writing gets its end-of-track events and is written;
 // false when it could not be. The handle is freed in every case.
 bool CloseSMF(cFichierSMF *f);
+// Frees a handle without completing it: a file being written is given up (its temporary file
+// removed, the target left as it was).
+void LibererSMF(cFichierSMF *f);
+
+struct rLibererSMF {
+    void operator()(cFichierSMF *f) const { LibererSMF(f); }
+};
+// A handle freed on every way out of its scope, an exception included; CloseSMF(h.release())
+// completes it.
+using tFichierSMF = std::unique_ptr<cFichierSMF, rLibererSMF>;

@@ -190,6 +190,8 @@ void cPartition::Nouveau()
         Interface->EtatEnregistrer(true);
     Chemin.clear();
     NomFichier.clear();
+    AccordsImpression.Vider();
+    AccordsUtilises.Vider();
     const cInformations *defaut = Interface ? Interface->InformationsParDefaut() : nullptr;
     if (defaut) {
         defaut->CopierVers(*Informations);

@@ -1,4 +1,5 @@
-// The score: header texts, measure headers, tracks, markers, the channel table and the cursor.
+// The score: header texts, measure headers, tracks, markers, the channel table, the chord lists
+// and the cursor.
 #pragma once
 
 #include <array>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chords/uListeAccordsImpression.h"
 #include "model/uMesurePiste.h"
 
 class cMarker;
@@ -178,6 +180,10 @@ public:
     int32_t NbPistes = 0;
     bool Modifie = false;
     bool Vierge = false;
+    // Saved with the score's file, printed at the top of its pages.
+    cListeAccordsImpression AccordsImpression;
+    // The chords the chord window confirmed in this score; never saved.
+    cListeAccordsUtilises AccordsUtilises;
 
     rPosition Curseur;
     bool AttenteChiffre = false;

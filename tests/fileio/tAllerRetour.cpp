@@ -118,10 +118,10 @@ TEST(FichierAllerRetour, LigneDeCommande)
 {
     const std::string dossier = DossierTemp();
     cPartition p;
-    ConstruirePartitionComplete(p, ListeAccordsImpression());
+    ConstruirePartitionComplete(p, p.AccordsImpression);
     const std::string entree = dossier + "/in.pl3", sortie = dossier + "/out.pl3";
     std::string cle;
-    ASSERT_TRUE(EnregistrerFichier(p, ListeAccordsImpression(), entree, cle)) << cle;
+    ASSERT_TRUE(EnregistrerFichier(p, p.AccordsImpression, entree, cle)) << cle;
 
     std::ostringstream out, err;
     EXPECT_EQ(ExecuterLigneCommande({"--info", entree}, out, err), 0) << err.str();
@@ -148,7 +148,6 @@ TEST(FichierAllerRetour, LigneDeCommande)
     for (const char *f : {"/in.pl3", "/out.pl3", "/bad.pl3"})
         std::remove((dossier + f).c_str());
     rmdir(dossier.c_str());
-    ListeAccordsImpression().Vider();
 }
 
 // Seeds for the reader's fuzzer (scripts/fuzz-seeds-fichier_pl3.sh sets the folder).

@@ -1,19 +1,22 @@
 // Every writer of the program goes through the one safe writer: the same guarantees hold for
-// score files, settings and MIDI exports alike (links and modes kept, nothing left on failure,
-// the old file whole after a failed write).
+// score files, settings and MIDI exports alike (links and modes kept, a new file's mode from the
+// umask, nothing left on failure or on an exception, the old file whole after a failed write).
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <new>
 #include <sstream>
 
 #include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "chords/uListeAccordsImpression.h"
@@ -22,6 +25,40 @@
 #include "fileio/uFichierPLT.h"
 #include "midifile/uExportMIDI.h"
 #include "model/uPartition.h"
+
+// Calls of umask() anywhere in this program: setting the mask to read it changes it under every
+// other thread for a moment, so no writer may call it.
+int AppelsUmask = 0;
+extern "C" mode_t umask(mode_t masque) noexcept
+{
+    ++AppelsUmask;
+    return static_cast<mode_t>(::syscall(SYS_umask, masque));
+}
+
+// Allocation failures on demand: with n >= 0, the allocation after n more succeed throws
+// std::bad_alloc (once). Every replaceable form is given, so that allocations and releases
+// stay paired under the sanitizers.
+thread_local long AllocationsAvantEchec = -1;
+void *Allouer(std::size_t n)
+{
+    if (AllocationsAvantEchec == 0) {
+        AllocationsAvantEchec = -1;
+        throw std::bad_alloc();
+    }
+    if (AllocationsAvantEchec > 0)
+        --AllocationsAvantEchec;
+    if (void *p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void *AllouerSansException(std::size_t n) noexcept
+{
+    try {
+        return Allouer(n);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
 
 namespace {
 
@@ -149,6 +186,51 @@ TEST_P(EcritureSure, AFailedWriteLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(Fichiers(), std::vector<std::string>{"out"});
 }
 
+TEST_P(EcritureSure, ANewFileTakesTheUmaskWithoutChangingIt)
+{
+    const std::string chemin = Dossier + "/new";
+    for (const mode_t masque : {mode_t(022), mode_t(027), mode_t(077), mode_t(002)}) {
+        const mode_t avant = umask(masque);
+        const int appels = AppelsUmask;
+        const bool ok = GetParam().Ecrire(chemin);
+        const int pendant = AppelsUmask - appels;
+        umask(avant);
+        ASSERT_TRUE(ok) << std::oct << masque;
+        struct stat st {};
+        ASSERT_EQ(stat(chemin.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0666 & ~masque) << "umask " << std::oct << masque;
+        EXPECT_EQ(pendant, 0) << "the umask was set to be read";
+        std::remove(chemin.c_str());
+    }
+}
+
+TEST_P(EcritureSure, AnAllocationFailureLeavesTheOldFileAndNoTemporary)
+{
+    // Every allocation of the write fails in turn, until one write runs through.
+    const std::string chemin = Dossier + "/out";
+    std::ofstream(chemin) << "previous";
+    for (long n = 0;; ++n) {
+        bool ok = false;
+        AllocationsAvantEchec = n;
+        try {
+            ok = GetParam().Ecrire(chemin);
+        } catch (const std::bad_alloc &) {
+        }
+        const bool atteinte = AllocationsAvantEchec < 0;
+        AllocationsAvantEchec = -1;
+        ASSERT_EQ(Fichiers(), std::vector<std::string>{"out"}) << "allocation " << n << " failed";
+        if (!atteinte) {
+            EXPECT_TRUE(ok);
+            EXPECT_NE(Contenu(chemin), "previous");
+            break;
+        }
+        if (ok) // the failure was met on a path that does without that allocation
+            std::ofstream(chemin) << "previous";
+        else
+            ASSERT_EQ(Contenu(chemin), "previous") << "allocation " << n << " failed";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tous, EcritureSure, ::testing::ValuesIn(Ecrivains()),
                          [](const auto &info) {
                              std::string n = info.param.Nom;
@@ -183,4 +265,50 @@ TEST(EcritureSureFlux, AnAbandonedWriteChangesNothing)
     rmdir(modele);
 }
 
+TEST(EcritureSureFlux, TheUmaskIsReadFromTheStatusText)
+{
+    const struct {
+        const char *Texte;
+        int Masque;
+    } cas[] = {
+        {"Name:\tplectorium\nUmask:\t0022\nState:\tR (running)\n", 022},
+        {"Umask:\t0077\n", 077},
+        {"Umask:\t0002", 02},
+        {"Umask:   0027\n", 027},
+        {"Name:\tx\nState:\tR\n", -1},  // a kernel without the line
+        {"Umask:\t\n", -1},
+        {"Umask:\t0089\n", -1},         // not octal
+        {"XUmask:\t0022\n", -1},
+        {"", -1},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(UmaskDepuisStatus(c.Texte), c.Masque) << c.Texte;
+    // The real one, as the system has it now.
+    std::ifstream f("/proc/self/status");
+    std::ostringstream o;
+    o << f.rdbuf();
+    if (!o.str().empty()) {
+        const mode_t actuel = umask(022);
+        umask(actuel);
+        EXPECT_EQ(UmaskDepuisStatus(o.str()), static_cast<int>(actuel));
+    }
+}
+
 } // namespace
+
+void *operator new(std::size_t n) { return Allouer(n); }
+void *operator new[](std::size_t n) { return Allouer(n); }
+void *operator new(std::size_t n, const std::nothrow_t &) noexcept
+{
+    return AllouerSansException(n);
+}
+void *operator new[](std::size_t n, const std::nothrow_t &) noexcept
+{
+    return AllouerSansException(n);
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete[](void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
+void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
+void operator delete[](void *p, const std::nothrow_t &) noexcept { std::free(p); }

@@ -857,7 +857,7 @@ TEST(FichierAncien, ExportCutsMeasuresAt64BeatsAndSaysSoBefore)
     mp.CalculerDuree();
     EXPECT_TRUE(ExportAncienPerdAccords(p));
     std::string octets;
-    EcrireAncienFormatMemoire(p, ListeAccordsImpression(), "Drums", octets);
+    EcrireAncienFormatMemoire(p, p.AccordsImpression, "Drums", octets);
     auto r = LireAncien(octets);
     ASSERT_TRUE(r->ok);
     EXPECT_EQ(r->p.PremiereMesure->PremiereMesurePiste->NbAccords, 64);
@@ -874,11 +874,11 @@ TEST(FichierAncien, ExportOfAFullScoreTouchesNothing)
     while (p.InsererPisteApres(nullptr)) {
     }
     ASSERT_EQ(p.NbPistes, 256);
-    const std::string avant = Ecrire(p, ListeAccordsImpression());
+    const std::string avant = Ecrire(p, p.AccordsImpression);
     std::string octets;
-    EcrireAncienFormatMemoire(p, ListeAccordsImpression(), "Drums", octets);
+    EcrireAncienFormatMemoire(p, p.AccordsImpression, "Drums", octets);
     EXPECT_EQ(p.NbPistes, 256);
-    EXPECT_EQ(Ecrire(p, ListeAccordsImpression()), avant);
+    EXPECT_EQ(Ecrire(p, p.AccordsImpression), avant);
     auto r = LireAncien(octets);
     ASSERT_TRUE(r->ok);
 }

@@ -14,6 +14,8 @@
 #include <cstdio>
 
 #include "app/ui/uDialogues.h"
+#include "config/uTextesFenetres.h"
+#include "config/ui/uAppliquerTextesUI.h"
 #include "config/uPatch.h"
 #include "config/ui/DlgMyMsg.h"
 
@@ -152,7 +154,7 @@ TFEffetBend::TFEffetBend(cNote &n, double dureeSonore,
     haut->addLayout(droite);
 
     BT_Effacer = new QPushButton(QStringLiteral("Clear"), this);
-    BT_Effacer->setObjectName("BT_Effacer");
+    BT_Effacer->setObjectName("Clear");
     BT_Effacer->setAutoDefault(false);
     connect(BT_Effacer, &QPushButton::clicked, this, [this] {
         Editeur.Effacer();
@@ -172,6 +174,7 @@ TFEffetBend::TFEffetBend(cNote &n, double dureeSonore,
     auto *v = new QVBoxLayout(this);
     v->addLayout(haut);
     v->addLayout(bas);
+    AppliquerTextesFenetre(this, PositionsDialogue({Section}), true);
     connect(Grille, &TGrilleBend::Modifiee, this, [this] { MontrerEtat(); });
     MontrerEtat();
 }

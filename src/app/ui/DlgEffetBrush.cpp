@@ -17,6 +17,8 @@
 #include <algorithm>
 
 #include "app/ui/uDialogues.h"
+#include "config/uTextesFenetres.h"
+#include "config/ui/uAppliquerTextesUI.h"
 #include "app/ui/uIconesOutils.h"
 
 // ---------------------------------------------------------------- brush
@@ -28,7 +30,7 @@ TFEffetBrush::TFEffetBrush(cAccord &a, bool haut, int derniereDuree, bool ecoute
     setObjectName("TFEffetBrush");
     setWindowTitle(TexteSection("DLG_BRUSH_000", 1, "Brush"));
     auto *g = new QGroupBox(QStringLiteral(" Brush Duration "), this);
-    g->setObjectName("GB_Duree");
+    g->setObjectName("LB_Duree");
     Durees = new QButtonGroup(this);
     auto *h = new QHBoxLayout(g);
     // Spreads of 15 to 480 ticks: a hundred-twenty-eighth up to a quarter note.
@@ -58,6 +60,7 @@ TFEffetBrush::TFEffetBrush(cAccord &a, bool haut, int derniereDuree, bool ecoute
     auto *v = new QVBoxLayout(this);
     v->addWidget(g);
     v->addLayout(bas);
+    AppliquerTextesFenetre(this, PositionsDialogue({"DLG_BRUSH_000"}), true);
 }
 
 void TFEffetBrush::Change()
@@ -120,6 +123,7 @@ TFEffetCoupVB::TFEffetCoupVB(cAccord &a, QWidget *parent) : QDialog(parent), A(a
     auto *v = new QVBoxLayout(this);
     v->addLayout(h);
     v->addWidget(BoutonsDialogue(this));
+    AppliquerTextesFenetre(this, PositionsDialogue({"DLG_STROKV_000"}), true);
     // A typed "." or "," becomes the decimal separator.
     connect(Edit_Valeur, &QLineEdit::textEdited, this, [this](const QString &t) {
         QString u = t;

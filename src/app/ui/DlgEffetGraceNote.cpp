@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include "app/ui/uDialogues.h"
+#include "config/uTextesFenetres.h"
+#include "config/ui/uAppliquerTextesUI.h"
 #include "app/ui/uIconesOutils.h"
 #include "config/ui/DlgMyMsg.h"
 
@@ -35,7 +37,7 @@ TFEffetGraceNote::TFEffetGraceNote(cNote &n, int nbFrets, bool ecouter,
 
     // Fret or dead note.
     auto *gCase = new QGroupBox(TexteSection(Section, 2, "Fret"), this);
-    gCase->setObjectName("GB_Case");
+    gCase->setObjectName("LB_Case");
     RB_Case = new QRadioButton(gCase);
     RB_Case->setObjectName("RB_Case");
     Edit_Case = new QLineEdit(gCase);
@@ -64,7 +66,7 @@ TFEffetGraceNote::TFEffetGraceNote(cNote &n, int nbFrets, bool ecouter,
 
     // Dynamic: eight buttons.
     auto *gNuance = new QGroupBox(TexteSection(Section, 3, "Dynamic"), this);
-    gNuance->setObjectName("GB_Nuance");
+    gNuance->setObjectName("LB_Nuance");
     Nuances = new QButtonGroup(this);
     auto *hn = new QHBoxLayout(gNuance);
     for (int k = 1; k <= 8; ++k) {
@@ -80,13 +82,13 @@ TFEffetGraceNote::TFEffetGraceNote(cNote &n, int nbFrets, bool ecouter,
 
     // Transition and duration.
     auto *gTransition = new QGroupBox(TexteSection(Section, 5, "Transition"), this);
-    gTransition->setObjectName("GB_Transition");
+    gTransition->setObjectName("LB_Transition");
     CTransition = new QComboBox(gTransition);
     CTransition->setObjectName("CTransition");
     CTransition->addItems({"None", "Slide", "Bend", "Hammer"});
     (new QVBoxLayout(gTransition))->addWidget(CTransition);
     auto *gDuree = new QGroupBox(TexteSection(Section, 4, "Duration"), this);
-    gDuree->setObjectName("GB_Duree");
+    gDuree->setObjectName("LB_Duree");
     Durees = new QButtonGroup(this);
     auto *hd = new QHBoxLayout(gDuree);
     // Lead times of 30, 60 and 120 ticks: a sixty-fourth, a thirty-second, a sixteenth.
@@ -105,7 +107,7 @@ TFEffetGraceNote::TFEffetGraceNote(cNote &n, int nbFrets, bool ecouter,
     BT_Ecouter->setChecked(ecouter);
     BT_Ecouter->setAutoDefault(false);
     BT_Effacer = new QPushButton(QStringLiteral("&Clear"), this);
-    BT_Effacer->setObjectName("BT_Effacer");
+    BT_Effacer->setObjectName("Clear");
     BT_Effacer->setAutoDefault(false);
 
     auto *bas = new QHBoxLayout;
@@ -121,6 +123,7 @@ TFEffetGraceNote::TFEffetGraceNote(cNote &n, int nbFrets, bool ecouter,
     v->addWidget(gNuance);
     v->addLayout(milieu);
     v->addLayout(bas);
+    AppliquerTextesFenetre(this, PositionsDialogue({Section, Section300}), true);
 
     // The model's values on show before any signal is connected.
     MontrerCase();

@@ -39,12 +39,19 @@ QGroupBox *GroupeSortie(QWidget *parent, rSortiePiste s)
     g->setObjectName("GB_MIDI");
     auto *f = new QFormLayout(g);
     // The drum dialog's section has no channel texts: both take them from here.
-    f->addRow(new QLabel(TexteSection(SectionProp, 7, "Port"), g),
-              new QLabel(QString::number(s.Port), g));
-    f->addRow(new QLabel(TexteSection(SectionProp, 8, "Channel"), g),
-              new QLabel(QString::number(s.Canal), g));
-    f->addRow(new QLabel(TexteSection(SectionProp, 9, "Channel for effects"), g),
-              new QLabel(QString::number(s.CanalEffets), g));
+    const struct {
+        const char *Nom;
+        int Ligne;
+        const char *Defaut;
+        int Valeur;
+    } lignes[] = {{"LB_Port", 7, "Port", s.Port},
+                  {"LB_Canal", 8, "Channel", s.Canal},
+                  {"LB_CanalEffets", 9, "Channel for effects", s.CanalEffets}};
+    for (const auto &x : lignes) {
+        auto *l = new QLabel(TexteSection(SectionProp, x.Ligne, x.Defaut), g);
+        l->setObjectName(x.Nom);
+        f->addRow(l, new QLabel(QString::number(x.Valeur), g));
+    }
     g->setVisible(s.Port > 0);
     return g;
 }

@@ -13,7 +13,12 @@
 #include "config/ui/uTexteUI.h"
 #include "config/uTextesFenetres.h"
 #include "config/ui/uAppliquerTextesUI.h"
+#include "app/ui/uDialogues.h"
 #include "model/uPartition.h"
+
+namespace {
+constexpr const char *Section = "DLG300_SCORE_INFO_000";
+}
 
 TFScoreInfo::TFScoreInfo(cInformations &score, cInformations &defaut, QWidget *parent)
     : QDialog(parent), Score(score), Defaut(defaut)
@@ -21,17 +26,19 @@ TFScoreInfo::TFScoreInfo(cInformations &score, cInformations &defaut, QWidget *p
     setObjectName("TFScoreInfo");
     setWindowTitle("Score Information");
     auto *pages = new QTabWidget(this);
-    pages->addTab(Construire(Page1, score, true, true), "Score");
-    pages->addTab(Construire(Page2, defaut, false, false), "Default Values");
+    // The pages are named by the window's caption and by the line of the default values.
+    pages->addTab(Construire(Page1, score, true, true), TexteSection(Section, 1, "Score"));
+    pages->addTab(Construire(Page2, defaut, false, false),
+                  TexteSection(Section, 12, "Default Values"));
     auto *boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    boutons->button(QDialogButtonBox::Ok)->setObjectName("BT_OK");
-    boutons->button(QDialogButtonBox::Cancel)->setObjectName("BT_Annuler");
+    boutons->button(QDialogButtonBox::Ok)->setObjectName("OK");
+    boutons->button(QDialogButtonBox::Cancel)->setObjectName("Cancel");
     connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *v = new QVBoxLayout(this);
     v->addWidget(pages);
     v->addWidget(boutons);
-    AppliquerTextesFenetre(this, PositionsDialogue({"DLG300_SCORE_INFO_000"}), true);
+    AppliquerTextesFenetre(this, PositionsDialogue({Section}), true);
     resize(520, 460);
 }
 

@@ -438,7 +438,7 @@ void TMainForm::CreerBarresOutils()
         }
         if (std::string(b.Nom) == "Toolbar_Tempo") {
             SpinEdit_Tempo = new QSpinBox(t);
-            SpinEdit_Tempo->setObjectName("SpinEdit_Tempo");
+            SpinEdit_Tempo->setObjectName("Lecture_Tempo"); // the patch's name: its hint
             SpinEdit_Tempo->setRange(8, 300);
             SpinEdit_Tempo->setValue(Doc.Partition().Tempo);
             SpinEdit_Tempo->setPrefix(QStringLiteral("\u2669 = "));
@@ -510,12 +510,19 @@ void TMainForm::CreerBarreEtat()
     BT_PistePrec->setObjectName("BT_PistePrec");
     BT_PistePrec->setText("<");
     h->addWidget(BT_PistePrec);
+    // The eight buttons share one hint, which the patch gives to this group.
+    auto *pistes = new QWidget(droite);
+    pistes->setObjectName("BT_Piste");
+    auto *hp = new QHBoxLayout(pistes);
+    hp->setContentsMargins(0, 0, 0, 0);
+    hp->setSpacing(2);
+    h->addWidget(pistes);
     for (int k = 0; k < 8; ++k) {
-        BT_Piste[k] = new QToolButton(droite);
+        BT_Piste[k] = new QToolButton(pistes);
         BT_Piste[k]->setObjectName(QString("BT_Piste%1").arg(k + 1));
         BT_Piste[k]->setText(QString::number(k + 1));
         BT_Piste[k]->setCheckable(true);
-        h->addWidget(BT_Piste[k]);
+        hp->addWidget(BT_Piste[k]);
         connect(BT_Piste[k], &QToolButton::clicked, this, [this, k] { AllerPiste(k + 1); });
     }
     BT_PisteSuiv = new QToolButton(droite);

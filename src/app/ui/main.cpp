@@ -20,7 +20,6 @@
 #include "app/ui/uMesureDemarrage.h"
 #include <QFileDialog>
 #include "fileio/uFichierPLT.h"
-#include "chords/uListeAccordsImpression.h"
 
 namespace {
 // The user's cache folder: what is lost there is only painted again.

@@ -59,7 +59,8 @@ std::string TMainForm::ChoisirFichierExport(const std::string &propose, const QS
 bool TMainForm::Enregistrer(const std::string &chemin)
 {
     std::string cle;
-    if (!EnregistrerFichier(Doc.Partition(), ListeAccordsImpression(), chemin, cle)) {
+    const cPartition &p = Doc.Partition();
+    if (!EnregistrerFichier(p, p.AccordsImpression, chemin, cle)) {
         MyMsgCle("Dlg-Erreur", cle, MsgErreur, DefOK, BtOK);
         return false;
     }
@@ -263,7 +264,7 @@ void TMainForm::EcrireRecuperation()
 {
     const cPartition &p = Doc.Partition();
     if (p.Modifie && !p.Vierge)
-        Recuperation->Ecrire(p, ListeAccordsImpression());
+        Recuperation->Ecrire(p, p.AccordsImpression);
 }
 
 bool TMainForm::ProposerRecuperation()

@@ -17,7 +17,6 @@
 #include "app/uSaisie.h"
 #include "app/ui/Main.h"
 #include "app/ui/uModules.h"
-#include "chords/uListeAccordsImpression.h"
 #include "config/uConfig.h"
 #include "config/uPatch.h"
 #include "config/ui/DlgMyMsg.h"
@@ -66,7 +65,8 @@ struct rSaisie {
     std::string Image() const
     {
         std::string i;
-        EcrireFichierMemoire(F.Partition(), ListeAccordsImpression(), i);
+        const cPartition &p = F.Partition();
+        EcrireFichierMemoire(p, p.AccordsImpression, i);
         return i;
     }
     void Synchroniser()
@@ -216,20 +216,21 @@ struct rSaisie {
         F.FinEdition(true);
     }
     // The score read back from an image replaces the current one; the file it belongs to, the
-    // mixer and view states of its tracks and the scroll positions stay.
+    // mixer and view states of its tracks, the chords used so far (no image holds them) and the
+    // scroll positions stay.
     bool Remplacer(const std::string &image)
     {
         cPartition &ancienne = F.Partition();
         auto nouvelle = std::make_unique<cPartition>();
-        cListeAccordsImpression liste;
         std::string cle;
         if (!LireFichierMemoire(reinterpret_cast<const uint8_t *>(image.data()), image.size(),
-                                *nouvelle, liste, cle)) {
+                                *nouvelle, nouvelle->AccordsImpression, cle)) {
             MyMsg(Traduction("Dlg-Erreur"), Traduction(cle), 1, 2, 4);
             return false;
         }
         nouvelle->Chemin = ancienne.Chemin;
         nouvelle->NomFichier = ancienne.NomFichier;
+        ancienne.AccordsUtilises.CopierVers(nouvelle->AccordsUtilises);
         for (cPiste *t = nouvelle->PremierePiste; t; t = t->Suivante)
             if (const cPiste *a = ancienne.PisteNumero(t->Index)) {
                 t->Solo = a->Solo;
@@ -241,7 +242,6 @@ struct rSaisie {
         Restauration = true;
         F.Document().Remplacer(std::move(nouvelle));
         Restauration = false;
-        liste.CopierVers(ListeAccordsImpression());
         F.Vue()->Affichage.BarreV.Position = defilV;
         F.Vue()->Affichage.BarreH.Position = defilH;
         return true;
@@ -479,8 +479,8 @@ void EnregistrerCommandesSaisie(TMainForm &f)
     d.Abonner(cDocument::eEvenement::ApresRemplacement, [&f, s] {
         if (s->Restauration)
             return;
-        // New, Open and the imports start a new history; the print chords of an opened file
-        // arrive after the replacement, so the image is taken again at the end of the command.
+        // New, Open and the imports start a new history; what the command still does to the
+        // new score (its path, its state) is in the image taken again at its end.
         s->Recommencer();
         s->Remplacee = !f.Document().CommandeEnCours().empty();
     });

@@ -1015,9 +1015,9 @@ int TFDiagramme::NbListe(int l) const
     case 0:
         return static_cast<int>(Bibliotheque().size());
     case 1:
-        return ListeAccordsImpression().Nb();
+        return P.AccordsImpression.Nb();
     default:
-        return ListeAccordsUtilises().Nb();
+        return P.AccordsUtilises.Nb();
     }
 }
 
@@ -1033,9 +1033,9 @@ rDiagramme TFDiagramme::LireListe(int l, int i) const
     case 0:
         return Bibliotheque()[static_cast<std::size_t>(i - 1)]->Donnees();
     case 1:
-        return ListeAccordsImpression().Accord(i);
+        return P.AccordsImpression.Accord(i);
     default:
-        return ListeAccordsUtilises().Accord(i);
+        return P.AccordsUtilises.Accord(i);
     }
 }
 
@@ -1052,15 +1052,15 @@ void TFDiagramme::EcrireListe(int l, int i, const rDiagramme &d)
         break;
     case 1:
         if (ajout)
-            ListeAccordsImpression().Ajouter(d);
+            P.AccordsImpression.Ajouter(d);
         else
-            ListeAccordsImpression().Accord(i) = d;
+            P.AccordsImpression.Accord(i) = d;
         break;
     default:
         if (ajout)
-            ListeAccordsUtilises().Ajouter(d);
+            P.AccordsUtilises.Ajouter(d);
         else
-            ListeAccordsUtilises().Accord(i) = d;
+            P.AccordsUtilises.Accord(i) = d;
         break;
     }
 }
@@ -1071,9 +1071,9 @@ void TFDiagramme::SupprimerDeListe(int l, int i)
     if (l == 0)
         Bibliotheque().erase(Bibliotheque().begin() + (i - 1));
     else if (l == 1)
-        ListeAccordsImpression().Supprimer(i);
+        P.AccordsImpression.Supprimer(i);
     else
-        ListeAccordsUtilises().Supprimer(i);
+        P.AccordsUtilises.Supprimer(i);
 }
 
 void TFDiagramme::EchangerDansListe(int l, int i, int j)
@@ -1083,9 +1083,9 @@ void TFDiagramme::EchangerDansListe(int l, int i, int j)
         std::swap(Bibliotheque()[static_cast<std::size_t>(i - 1)],
                   Bibliotheque()[static_cast<std::size_t>(j - 1)]);
     else if (l == 1)
-        ListeAccordsImpression().Echanger(i, j);
+        P.AccordsImpression.Echanger(i, j);
     else
-        ListeAccordsUtilises().Echanger(i, j);
+        P.AccordsUtilises.Echanger(i, j);
 }
 
 void TFDiagramme::RemplirListe(int l)
@@ -1254,7 +1254,7 @@ void TFDiagramme::accept()
                 ChangerNomDiagramme(d, nom);
             }
             static_cast<rDiagramme &>(*Beat->Diagramme) = d;
-            ListeAccordsUtilises().AjouterSansDouble(d);
+            P.AccordsUtilises.AjouterSansDouble(d);
         } else if (Beat->Diagramme) {
             delete Beat->Diagramme;
             Beat->Diagramme = nullptr;

@@ -1,8 +1,6 @@
-// Chord diagrams: the chord window on the beat under the cursor, and the used chord list that
-// lives as long as the score.
+// Chord diagrams: the chord window on the beat under the cursor.
 #include "app/ui/Main.h"
 #include "app/ui/uModules.h"
-#include "chords/uDiagrammeAccord.h"
 #include "chords/ui/DlgDiagramme.h"
 
 namespace {
@@ -32,7 +30,4 @@ void Diagramme(TMainForm &f)
 void EnregistrerCommandesAccords(TMainForm &f)
 {
     f.EnregistrerCommande("Accord_Diagramme", [&f](int) { Diagramme(f); });
-    // The used list belongs to the score: a new or opened one starts it empty.
-    f.Document().Abonner(cDocument::eEvenement::ApresRemplacement,
-                         [] { ListeAccordsUtilises().Vider(); });
 }

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include <string_view>
 
 #include "app/ui/Main.h"
 #include "config/uConfig.h"
@@ -210,7 +211,8 @@ TFPref::TFPref(QWidget *parent, bool depuisApercu) : QDialog(parent), DepuisAper
     ChargerImpression(ImpOuverture, BlackBlocksOuverture);
     for (int i = 0; i < 3; ++i)
         SuivreChangements(Onglets->widget(i), i);
-    AppliquerTextesFenetre(this, PositionsDialogue({"DLG_PREF_000", "DLG300_PREF_000"}), true);
+    AppliquerTextesFenetre(
+        this, PositionsDialogue({"DLG_PREF_000", "DLG300_PREF_000", "DLG300_PLONLINE_000"}), true);
     // The page tabs, and the buttons every page has (Default, the presets) take their texts too.
     AppliquerTextes(PatchCourant(), PositionsDialogue({"DLG_PREF_000", "DLG300_PREF_000"}), true,
                     [this](const rPositionTexte &p, const std::string &t) {
@@ -290,6 +292,8 @@ QWidget *TFPref::CreerGeneral()
     int r = 0;
     for (const char *nom : CasesGeneral) {
         auto *c = Case(page, nom, nom);
+        if (std::string_view(nom) == "PLOnlineAuto")
+            continue; // in the online check's group below
         cases->addWidget(c, r / 2, r % 2);
         ++r;
     }
@@ -306,15 +310,26 @@ QWidget *TFPref::CreerGeneral()
         {"NoteFollowingRectangle", "Rectangle around the bar"},
         {"NoteFollowingTriangle", "Triangle under the note"},
         {"NoteFollowingColor", "Highlight the played notes"},
-        {"PLOnlineAuto", "Check for a new version"}};
+        {"PLOnlineAuto", "Quick check at start when connected"}};
     for (const auto &[nom, texte] : legendes)
         Controle<QCheckBox>(nom)->setText(texte);
 
+    auto *enLigneGroupe = new QGroupBox("Check for a new version", page);
+    enLigneGroupe->setObjectName("GB_PLOnline");
     auto *periode = new QComboBox(page);
     periode->setObjectName("PLOnlinePeriod");
-    periode->addItems({"Never", "2 weeks", "Month", "3 months", "6 months"});
+    // The reminder periods are the lines 5 to 8 and 14 of the online check's section.
+    const std::pair<int, const char *> periodes[] = {
+        {5, "Never"}, {6, "2 weeks"}, {7, "Month"}, {8, "3 months"}, {14, "6 months"}};
+    for (const auto &[ligne, defaut] : periodes) {
+        const std::string t = TexteEntreGuillemets("DLG300_PLONLINE_000", ligne);
+        periode->addItem(t.empty() ? QString::fromLatin1(defaut) : VersQt(t));
+    }
+    auto *lbPeriode = new QLabel("Remind me", page);
+    lbPeriode->setObjectName("LB_Periode");
+    lbPeriode->setBuddy(periode);
     auto *enLigne = new QPushButton("Check now", page);
-    enLigne->setObjectName("BT_PLOnline");
+    enLigne->setObjectName("BT_Verifier");
     connect(enLigne, &QPushButton::clicked, this, [this] {
         if (VerifierEnLigne)
             VerifierEnLigne(this);
@@ -334,9 +349,14 @@ QWidget *TFPref::CreerGeneral()
     hv->addStretch(1);
     v->addLayout(hv);
     v->addLayout(cases);
+    auto *ge = new QGridLayout(enLigneGroupe);
+    ge->addWidget(Controle<QCheckBox>("PLOnlineAuto"), 0, 0, 1, 4);
+    ge->addWidget(lbPeriode, 1, 0);
+    ge->addWidget(periode, 1, 1);
+    ge->addWidget(enLigne, 1, 2);
+    ge->setColumnStretch(3, 1);
+    v->addWidget(enLigneGroupe);
     auto *hp = new QHBoxLayout;
-    hp->addWidget(periode);
-    hp->addWidget(enLigne);
     hp->addStretch(1);
     hp->addWidget(defaut);
     v->addLayout(hp);
@@ -552,7 +572,7 @@ void TFPref::ActualiserEtats()
         f->setEnabled(Controle<QRadioButton>("Music_WAV")->isChecked());
     if (auto *b = Controle<QPushButton>("BT_Music_File"))
         b->setEnabled(Controle<QRadioButton>("Music_WAV")->isChecked());
-    if (auto *b = Controle<QPushButton>("BT_PLOnline"))
+    if (auto *b = Controle<QPushButton>("BT_Verifier"))
         b->setEnabled(static_cast<bool>(VerifierEnLigne));
     const bool zone = !Controle<QRadioButton>("FullPage")->isChecked();
     for (const char *nom : {"Largeur_Prt", "Hauteur_Prt"})

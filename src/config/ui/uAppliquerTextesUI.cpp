@@ -37,7 +37,18 @@ struct rEnfantsNommes {
             Indexer(o);
     }
 };
+void Suivre(const QWidget &fenetre, const rPositionTexte &p, bool trouve)
+{
+    if (const FnSuiviTexte &fn = SuiviTextesFenetres())
+        fn(fenetre, p, trouve);
+}
 } // namespace
+
+FnSuiviTexte &SuiviTextesFenetres()
+{
+    static FnSuiviTexte fn;
+    return fn;
+}
 
 int AppliquerTextesFenetre(QWidget *fenetre, const std::vector<rPositionTexte> &positions,
                            bool dialogue)
@@ -49,13 +60,19 @@ int AppliquerTextesFenetre(QWidget *fenetre, const std::vector<rPositionTexte> &
     return AppliquerTextes(
         PatchCourant(), positions, dialogue,
         [fenetre, &enfants](const rPositionTexte &p, const std::string &t) {
+            if (p.Genre == eGenreTexte::ParLigne) {
+                Suivre(*fenetre, p, true); // the window reads it itself: no control to find
+                return;
+            }
             const QString texte = VersQt(t);
             const QString nom = QString::fromLatin1(p.Nom);
             if (nom.isEmpty() || nom == QLatin1String("Caption")) {
                 fenetre->setWindowTitle(texte);
+                Suivre(*fenetre, p, true);
                 return;
             }
             if (QAction *a = enfants.Actions.value(nom)) {
+                Suivre(*fenetre, p, true);
                 if (p.Genre == eGenreTexte::Bulle) {
                     a->setToolTip(texte);
                     a->setStatusTip(texte);
@@ -65,6 +82,7 @@ int AppliquerTextesFenetre(QWidget *fenetre, const std::vector<rPositionTexte> &
                 return;
             }
             QWidget *w = enfants.Widgets.value(nom);
+            Suivre(*fenetre, p, w != nullptr);
             if (!w)
                 return;
             if (p.Genre == eGenreTexte::Bulle) {

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chords/uListeAccordsImpression.h"
 #include "config/uConfig.h"
 #include "config/uPatch.h"
 #include "config/uTextesFenetres.h"
@@ -74,9 +73,17 @@ TFApercuAvImp::TFApercuAvImp(const cPartition &p, const cPiste &piste, QWidget *
     auto *fermer = bouton("Close", "Close", [this] { accept(); });
     for (QPushButton *b : {zoomPlus, zoomMoins, largeur, pleine})
         b->setFixedWidth(40);
+    // The four zoom buttons share one hint, which the patch gives to their group.
+    auto *zoom = new QWidget(this);
+    zoom->setObjectName("BT_Zoom");
+    auto *hz = new QHBoxLayout(zoom);
+    hz->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *b : {zoomPlus, zoomMoins, largeur, pleine}) {
+        b->setParent(zoom);
+        hz->addWidget(b);
+    }
     auto *barre = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{BT_PagePrec, Lib_Page, BT_Page_Suiv,
-                                                       zoomPlus, zoomMoins, largeur, pleine,
+    for (QWidget *w : std::initializer_list<QWidget *>{BT_PagePrec, Lib_Page, BT_Page_Suiv, zoom,
                                                        imprimer, pref, aide})
         barre->addWidget(w);
     barre->addStretch(1);
@@ -159,8 +166,7 @@ void TFApercuAvImp::Redessiner()
     ImagePage.fill(Qt::white);
     const QRectF papier = ImprimanteSession().pageLayout().fullRect(QPageLayout::Millimeter);
     const TZoneImpression z = Config ? Config->ParamImp : TZoneImpression();
-    cRenduImpression rendu(Partition, Piste, z, Config && Config->BlackBlocks,
-                           &ListeAccordsImpression());
+    cRenduImpression rendu(Partition, Piste, z, Config && Config->BlackBlocks);
     rendu.Traduire = [](const std::string &c) { return Traduction(c); };
     rendu.MettreEnPage(papier.width(), papier.height());
     NbPages = rendu.NbPages();

@@ -16,7 +16,6 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "chords/uListeAccordsImpression.h"
 #include "config/uConfig.h"
 #include "config/uPatch.h"
 #include "config/uTextesFenetres.h"
@@ -130,7 +129,7 @@ bool ImprimerPiste(const cPartition &p, const cPiste &piste, QPrinter &imprimant
     imprimante.setFullPage(true);
     imprimante.setDocName(VersQt(p.Informations ? p.Informations->Titre : std::string()));
     const TZoneImpression z = Config ? Config->ParamImp : TZoneImpression();
-    cRenduImpression rendu(p, piste, z, Config && Config->BlackBlocks, &ListeAccordsImpression());
+    cRenduImpression rendu(p, piste, z, Config && Config->BlackBlocks);
     rendu.Traduire = [](const std::string &c) { return Traduction(c); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool ok;

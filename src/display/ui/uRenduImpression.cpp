@@ -12,7 +12,6 @@
 #include <unordered_map>
 
 #include "app/uLigneCommande.h"
-#include "chords/uListeAccordsImpression.h"
 #include "config/uConfig.h"
 #include "config/uEmplacements.h"
 #include "config/ui/uTexteUI.h"
@@ -69,9 +68,8 @@ QString TexteNote(const cNote &n, const cMesurePiste *mp, const cAccord *a, cons
 } // namespace
 
 cRenduImpression::cRenduImpression(const cPartition &partition, const cPiste &piste,
-                                   const TZoneImpression &z, bool blackBlocks,
-                                   const cListeAccordsImpression *liste)
-    : Partition(partition), Piste(piste), Z(z), BlackBlocks(blackBlocks), Liste(liste)
+                                   const TZoneImpression &z, bool blackBlocks)
+    : Partition(partition), Piste(piste), Z(z), BlackBlocks(blackBlocks)
 {
     BornerParamImp(Z);
 }
@@ -79,7 +77,7 @@ cRenduImpression::cRenduImpression(const cPartition &partition, const cPiste &pi
 const rMiseEnPageImp &cRenduImpression::MettreEnPage(double largeurMm, double hauteurMm)
 {
     Mp = MettreEnPageImpression(Partition, Piste, Z, largeurMm, hauteurMm,
-                                Liste ? Liste->Nb() : 0);
+                                Partition.AccordsImpression.Nb());
     return Mp;
 }
 
@@ -370,10 +368,10 @@ void cRenduImpression::DessinerEnTete()
               QStringLiteral("Capo ") + QString::number(Piste.Capo), CommentRegulier, eH::Gauche,
               eV::Haut);
     // The chord list.
-    if (Liste)
-        for (const rPlaceAccordListe &pl : Mp.ListeAccords)
-            if (pl.Index >= 1 && pl.Index <= Liste->Nb())
-                DessinerDiagramme(Liste->Accord(pl.Index), pl.X, pl.Y);
+    const cListeAccordsImpression &liste = Partition.AccordsImpression;
+    for (const rPlaceAccordListe &pl : Mp.ListeAccords)
+        if (pl.Index >= 1 && pl.Index <= liste.Nb())
+            DessinerDiagramme(liste.Accord(pl.Index), pl.X, pl.Y);
 }
 
 void cRenduImpression::DessinerTriplet(double y0)
@@ -1027,7 +1025,7 @@ bool EcrirePDF(cPartition &p, const std::string &chemin, std::string &cle)
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setTitle(VersQt(p.Informations ? p.Informations->Titre : std::string()));
         pdf.setCreator(QStringLiteral("Plectorium"));
-        cRenduImpression rendu(p, *piste, z, blackBlocks, &ListeAccordsImpression());
+        cRenduImpression rendu(p, *piste, z, blackBlocks);
         rendu.Traduire = [](const std::string &c) { return Utf8VersWin1252(TexteAnglais(c)); };
         if (!rendu.Imprimer(pdf, 0, 0))
             return false;

@@ -16,14 +16,14 @@
 #include "display/uMiseEnPageImpression.h"
 
 class QPagedPaintDevice;
-class cListeAccordsImpression;
 struct rDiagramme;
 
 class cRenduImpression {
 public:
-    // The score and track stay untouched; the layout is the renderer's own.
+    // The score and track stay untouched; the layout is the renderer's own. The chords at the
+    // top of the first page are the score's print chord list.
     cRenduImpression(const cPartition &partition, const cPiste &piste, const TZoneImpression &z,
-                     bool blackBlocks, const cListeAccordsImpression *liste);
+                     bool blackBlocks);
 
     // Text of a message key ("Repet-A"); the key itself without one.
     std::function<std::string(const std::string &)> Traduire;
@@ -47,7 +47,6 @@ private:
     const cPiste &Piste;
     TZoneImpression Z;
     bool BlackBlocks;
-    const cListeAccordsImpression *Liste;
     rMiseEnPageImp Mp;
 
     // State of the page being drawn.

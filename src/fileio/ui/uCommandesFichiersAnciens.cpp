@@ -2,7 +2,6 @@
 #include "app/ui/Main.h"
 #include "app/ui/uModules.h"
 #include "app/uDocument.h"
-#include "chords/uListeAccordsImpression.h"
 #include "config/uPatch.h"
 #include "config/ui/DlgMyMsg.h"
 #include "config/ui/uTexteUI.h"
@@ -35,7 +34,8 @@ void ExporterPL220(TMainForm &f)
     if (chemin.empty())
         return;
     std::string cle;
-    if (!ExporterAncienFormat(f.Partition(), ListeAccordsImpression(), T("Gene-Percussions"),
+    const cPartition &partition = f.Partition();
+    if (!ExporterAncienFormat(partition, partition.AccordsImpression, T("Gene-Percussions"),
                               chemin, cle))
         MyMsgCle("Dlg-Erreur", cle, MsgErreur, DefOK, BtOK);
 }

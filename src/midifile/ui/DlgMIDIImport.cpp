@@ -228,7 +228,10 @@ TFMIDIImport::TFMIDIImport(TMainForm &f)
     droite->addLayout(bas);
     cadre->addLayout(droite);
 
-    AppliquerTextesFenetre(this, PositionsDialogue({"DLG_IMPM_000", "DLG300_IMPM_000"}), true);
+    // Its close button keeps the form's name and takes the shared "Close" caption.
+    std::vector<rPositionTexte> textes = PositionsDialogue({"DLG_IMPM_000", "DLG300_IMPM_000"});
+    textes.push_back({"DLG_000", 7, "BT_Close", eGenreTexte::Legende});
+    AppliquerTextesFenetre(this, textes, true);
 
     connect(tout, &QPushButton::clicked, this, [this] { CocherTout(true); });
     connect(rien, &QPushButton::clicked, this, [this] { CocherTout(false); });

@@ -39,7 +39,7 @@ TFInstruments::TFInstruments(const std::vector<std::string> &entrees, int couran
 {
     setObjectName("TFInstruments");
     Liste = new QListWidget(this);
-    Liste->setObjectName("LB_Liste");
+    Liste->setObjectName("Liste_Instruments");
     for (const std::string &e : entrees)
         Liste->addItem(VersQt(e));
     if (courant >= 0 && courant < Liste->count())
@@ -54,12 +54,13 @@ TFInstruments::TFInstruments(const std::vector<std::string> &entrees, int couran
         accept();
     });
     auto *v = new QVBoxLayout(this);
-    auto *l = new QLabel(TexteSection(SectionInstr, 2, "Choose the instrument"), this);
+    auto *l = new QLabel(QStringLiteral("Choose the instrument"), this);
+    l->setObjectName("LB_Liste");
     v->addWidget(l);
     v->addWidget(Liste);
     v->addWidget(BoutonsDialogue(this));
-    AppliquerTextesFenetre(this, PositionsDialogue({}), true);
-    setWindowTitle(TexteSection(SectionInstr, 1, "Instruments"));
+    setWindowTitle(QStringLiteral("Instruments"));
+    AppliquerTextesFenetre(this, PositionsDialogue({SectionInstr}), true);
     resize(320, 420);
     if (Liste->currentItem())
         Liste->scrollToItem(Liste->currentItem(), QAbstractItemView::PositionAtCenter);
@@ -398,7 +399,8 @@ TFBatterie::TFBatterie(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::WindowS
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(4, 4, 4, 4);
     v->addWidget(Liste);
-    setWindowTitle(TexteSection(SectionBatterie, 1, "Assistant percussions"));
+    setWindowTitle(QStringLiteral("Assistant percussions"));
+    AppliquerTextesFenetre(this, PositionsDialogue({SectionBatterie}), true);
     // Columns wide enough for the longest name: four of them hold the 61 keys.
     const int rangees = (DerniereCleBatterie - PremiereCleBatterie + 1 + 3) / 4;
     int largeur = 0;

@@ -111,7 +111,7 @@ TFSpeedTrainer::TFSpeedTrainer(int nbMesures, int mesDeb, int mesFin, int tempoD
     g->addWidget(Variation, 2, 3);
     auto *boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     boutons->button(QDialogButtonBox::Ok)->setObjectName("OK");
-    boutons->button(QDialogButtonBox::Cancel)->setObjectName("Annuler");
+    boutons->button(QDialogButtonBox::Cancel)->setObjectName("Cancel");
     connect(boutons, &QDialogButtonBox::accepted, this, &TFSpeedTrainer::accept);
     connect(boutons, &QDialogButtonBox::rejected, this, &TFSpeedTrainer::reject);
     g->addWidget(boutons, 3, 0, 1, 4);

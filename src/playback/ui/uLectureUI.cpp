@@ -3,6 +3,7 @@
 #include "playback/ui/uLectureUI.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -25,11 +26,10 @@ namespace {
 TLecture *LectureCourante = nullptr;
 
 // A command text of the patch (caption line), or the fallback.
-QString TexteCommandePatch(const char *nom, const char *defaut, bool bulle = false)
+QString TexteCommandePatch(const char *nom, const char *defaut)
 {
     if (const rTexteCommande *t = TexteCommande(nom)) {
-        const std::string s =
-            TexteEntreGuillemets(t->Section, bulle ? t->LigneBulle : t->LigneLegende);
+        const std::string s = TexteEntreGuillemets(t->Section, t->LigneLegende);
         if (!s.empty())
             return VersQt(s);
     }
@@ -177,11 +177,16 @@ void TLecture::ConstruireBoutonVitesse()
     auto *barre = F.findChild<QToolBar *>("Toolbar_Tempo");
     if (!barre)
         return;
-    BoutonVitesse = new QToolButton(barre);
+    // The button shows the factor; the patch gives its hint to the group it stands in.
+    auto *groupe = new QWidget(barre);
+    groupe->setObjectName("Lecture_Vitesse");
+    auto *h = new QHBoxLayout(groupe);
+    h->setContentsMargins(0, 0, 0, 0);
+    BoutonVitesse = new QToolButton(groupe);
     BoutonVitesse->setObjectName("BT_Vitesse");
     BoutonVitesse->setCheckable(true);
     BoutonVitesse->setPopupMode(QToolButton::MenuButtonPopup);
-    BoutonVitesse->setToolTip(TexteCommandePatch("Lecture_Vitesse", "Playback Speed", true));
+    h->addWidget(BoutonVitesse);
     auto *menu = new QMenu(BoutonVitesse);
     menu->setObjectName("Menu_Vitesse");
     for (double f : {0.25, 0.50, 0.75, 1.25, 1.50, 1.75, 2.00}) {
@@ -201,7 +206,7 @@ void TLecture::ConstruireBoutonVitesse()
     BoutonVitesse->setText(QString::fromLatin1(t));
     connect(BoutonVitesse, &QToolButton::clicked, this,
             [this](bool coche) { Midi->BasculerFacteur(coche); });
-    barre->addWidget(BoutonVitesse);
+    barre->addWidget(groupe);
 }
 
 void TLecture::ConstruireMenusMarkers()

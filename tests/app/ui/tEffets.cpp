@@ -112,7 +112,7 @@ TEST_F(Effets, BendOkPutsTheDefaultBendAndClearThenOkRemovesIt)
     ASSERT_TRUE(Avec("EffetNote_BendType", "TFEffetBend", [](QWidget *w) {
         auto *d = static_cast<TFEffetBend *>(w);
         EXPECT_EQ(d->Editeur.Type, 1) << "opens on the note's bend";
-        Bouton(w, "BT_Effacer")->click();
+        Bouton(w, "Clear")->click();
         Ok(w);
     }));
     EXPECT_EQ(N().Effets, nullptr);
@@ -209,7 +209,7 @@ TEST_F(Effets, GraceNoteOkKeepsTheChoicesAndClearRemovesIt)
 
     P().Modifie = false;
     ASSERT_TRUE(Avec("EffetNote_Appogiature", "TFEffetGraceNote",
-                     [](QWidget *w) { Bouton(w, "BT_Effacer")->click(); }));
+                     [](QWidget *w) { Bouton(w, "Clear")->click(); }));
     EXPECT_EQ(N().Effets, nullptr);
     EXPECT_TRUE(P().Modifie);
 }

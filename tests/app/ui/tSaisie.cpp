@@ -52,7 +52,7 @@ protected:
     std::string Image()
     {
         std::string i;
-        EcrireFichierMemoire(P(), ListeAccordsImpression(), i);
+        EcrireFichierMemoire(P(), P().AccordsImpression, i);
         return i;
     }
     bool Actif(const char *nom) { return f->Action(nom)->isEnabled(); }

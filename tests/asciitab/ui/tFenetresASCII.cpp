@@ -33,7 +33,7 @@ using Fenetres = FenetreTest;
 std::string Octets(const cPartition &p)
 {
     std::string s;
-    EcrireFichierMemoire(p, ListeAccordsImpression(), s);
+    EcrireFichierMemoire(p, p.AccordsImpression, s);
     return s;
 }
 

@@ -44,7 +44,6 @@ protected:
     void SetUp() override
     {
         FenetreTest::SetUp();
-        ListeAccordsUtilises().Vider();
         Config->DiagSimpleMoyenTout = NiveauSimple;
         Config->EcouterDiagramme = false;
         Config->AddDiag = true;
@@ -207,7 +206,7 @@ TEST_F(Diagramme, OkWritesTheDiagramAndNotesToAnEmptyBeat)
     }
     EXPECT_FALSE(P().Vierge) << "the score is modified";
     EXPECT_TRUE(f->Action("Accord_Diagramme")->isChecked());
-    EXPECT_EQ(ListeAccordsUtilises().Nb(), 1);
+    EXPECT_EQ(P().AccordsUtilises.Nb(), 1);
     // Confirming the same chord again neither doubles it in the used list nor touches notes.
     Temps().Notes[1]->Case = 12;
     EXPECT_TRUE(Avec([](TFDiagramme &d) {
@@ -222,8 +221,30 @@ TEST_F(Diagramme, OkWritesTheDiagramAndNotesToAnEmptyBeat)
         EXPECT_EQ(d.Listes[2]->count(), 1);
         d.accept();
     }));
-    EXPECT_EQ(ListeAccordsUtilises().Nb(), 1);
+    EXPECT_EQ(P().AccordsUtilises.Nb(), 1);
     EXPECT_EQ(Temps().Notes[1]->Case, 12);
+}
+
+TEST_F(Diagramme, UndoKeepsTheUsedChords)
+{
+    EXPECT_TRUE(Avec([](TFDiagramme &d) {
+        d.Combo_Fondamentale->setCurrentIndex(0); // C
+        d.accept();
+    }));
+    // A change of the whole score, undone: the score is read back from its image.
+    f->Executer("Bar_Insert");
+    ASSERT_EQ(P().NbMesures, 2);
+    f->Executer("Edition_Annuler");
+    ASSERT_EQ(P().NbMesures, 1);
+    ASSERT_NE(Temps().Diagramme, nullptr);
+    EXPECT_EQ(P().AccordsUtilises.Nb(), 1);
+    EXPECT_TRUE(Avec([](TFDiagramme &d) {
+        EXPECT_EQ(d.Listes[2]->count(), 1);
+        if (d.Listes[2]->count() > 0) {
+            EXPECT_EQ(d.Listes[2]->item(0)->text(), "C");
+        }
+        d.reject(); // in every case: the command waits for the window
+    }));
 }
 
 TEST_F(Diagramme, NameOnlyWhenTheDiagramIsNotUsed)
@@ -368,7 +389,7 @@ TEST_F(Diagramme, AFullListSaysSo)
     for (int i = 0; i < cListeAccordsImpression::Max; ++i) {
         cDiagramme d;
         d.ChangerNom("P" + std::to_string(i));
-        ListeAccordsImpression().Ajouter(d.Donnees());
+        P().AccordsImpression.Ajouter(d.Donnees());
     }
     EXPECT_TRUE(Avec([](TFDiagramme &d) {
         d.Onglets->setCurrentIndex(1);
@@ -381,12 +402,10 @@ TEST_F(Diagramme, AFullListSaysSo)
         EXPECT_EQ(d.Listes[1]->count(), cListeAccordsImpression::Max);
         d.reject();
     }));
-    ListeAccordsImpression().Vider();
 }
 
 TEST_F(Diagramme, PrintListChangesModifyTheScoreEvenOnCancel)
 {
-    ListeAccordsImpression().Vider();
     ASSERT_TRUE(P().Vierge);
     EXPECT_TRUE(Avec([](TFDiagramme &d) {
         d.Onglets->setCurrentIndex(1);
@@ -394,11 +413,10 @@ TEST_F(Diagramme, PrintListChangesModifyTheScoreEvenOnCancel)
         d.AjouterListe();
         d.reject();
     }));
-    ASSERT_EQ(ListeAccordsImpression().Nb(), 1);
-    EXPECT_EQ(NomDiagramme(ListeAccordsImpression().Accord(1)), "D");
+    ASSERT_EQ(P().AccordsImpression.Nb(), 1);
+    EXPECT_EQ(NomDiagramme(P().AccordsImpression.Accord(1)), "D");
     EXPECT_FALSE(P().Vierge) << "the score holds the print list";
     EXPECT_EQ(Temps().Diagramme, nullptr);
-    ListeAccordsImpression().Vider();
 }
 
 TEST_F(Diagramme, ADamagedDiagramOpensWithoutHarm)

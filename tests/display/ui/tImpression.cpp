@@ -287,7 +287,7 @@ TEST_F(ImpressionTest, DoublingTheScaleDoublesWhatIsDrawnButNotTheMargins)
         TZoneImpression z;
         z.GlobalProportions_Prt = proportions;
         z.AffTitre_Prt = z.AffAuteur_Prt = z.AffComment_Prt = z.AffNum_Prt = false;
-        cRenduImpression r(p, *p.PremierePiste, z, false, nullptr);
+        cRenduImpression r(p, *p.PremierePiste, z, false);
         r.MettreEnPage(210, 297);
         QImage img(794, 1123, QImage::Format_RGB32);
         img.setDotsPerMeterX(3780);

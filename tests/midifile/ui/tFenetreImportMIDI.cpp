@@ -9,7 +9,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "chords/uListeAccordsImpression.h"
 #include "config/ui/DlgMyMsg.h"
+#include "fileio/uFichierPLT.h"
 #include "midifile/ui/DlgMIDIImport.h"
 #include "model/uPartition.h"
 #include "support/FichierMidiTest.h"
@@ -133,6 +135,36 @@ TEST_F(ImportMIDI, QuickImportMakesANewScore)
     EXPECT_EQ(p.NbNotesJouees(), 12);
     EXPECT_TRUE(p.Modifie);
     EXPECT_EQ(p.Curseur.NumPiste, 1);
+}
+
+TEST_F(ImportMIDI, QuickImportKeepsNothingOfThePrintChordsBefore)
+{
+    // A score whose file carries two print chords is open.
+    cPartition avecAccords;
+    avecAccords.Nouveau();
+    cListeAccordsImpression accords;
+    for (const char *nom : {"D", "G"}) {
+        cDiagramme d;
+        d.ChangerNom(nom);
+        accords.Ajouter(d.Donnees());
+    }
+    std::string cle;
+    ASSERT_TRUE(EnregistrerFichier(avecAccords, accords, Chemin("chords.pl3"), cle)) << cle;
+    ASSERT_TRUE(f->OuvrirChemin(Chemin("chords.pl3")));
+
+    TFMIDIImport *w = Ouvrir(Ecrire("g.mid"));
+    ASSERT_NE(w, nullptr);
+    Enfant<QPushButton>(w, "VT_QuickImport")->click();
+    ASSERT_EQ(f->Partition().NbPistes, 2);
+    EXPECT_EQ(f->Partition().AccordsImpression.Nb(), 0);
+    // Saved, the imported score holds none of them.
+    choix = QString::fromStdString(Chemin("imported.pl3"));
+    ASSERT_TRUE(f->FichierEnregistrerSous());
+    cPartition relue;
+    cListeAccordsImpression relus;
+    ASSERT_TRUE(OuvrirFichier(relue, relus, Chemin("imported.pl3"), cle)) << cle;
+    EXPECT_EQ(relue.Informations->Titre, "Waltz");
+    EXPECT_EQ(relus.Nb(), 0);
 }
 
 TEST_F(ImportMIDI, StepsImportIntoTheOpenScore)

@@ -134,7 +134,7 @@ std::string FenetreTest::Fichier(const char *nom, const char *titre)
     p.Informations->Titre = titre;
     std::string cle;
     const std::string c = Chemin(nom);
-    EXPECT_TRUE(EnregistrerFichier(p, ListeAccordsImpression(), c, cle)) << cle;
+    EXPECT_TRUE(EnregistrerFichier(p, p.AccordsImpression, c, cle)) << cle;
     return c;
 }
 
