@@ -80,7 +80,7 @@ TEST_F(Fenetre, SavingAnOlderFileAsksBeforeReplacingAScoreOfItsNewName)
         p.Nouveau();
         p.Informations->Titre = "Older format";
         std::string cle;
-        ASSERT_TRUE(ExporterAncienFormat(p, ListeAccordsImpression(), "", Chemin("song.plt"), cle))
+        ASSERT_TRUE(ExporterAncienFormat(p, p.AccordsImpression, "", Chemin("song.plt"), cle))
             << cle;
     }
     ASSERT_TRUE(f->OuvrirChemin(Chemin("song.plt")));

@@ -650,7 +650,7 @@ protected:
         if (!allerRetour)
             return ::testing::AssertionSuccess();
         std::string a, b, cle;
-        EcrireFichierMemoire(p, ListeAccordsImpression(), a);
+        EcrireFichierMemoire(p, p.AccordsImpression, a);
         cPartition lue;
         cListeAccordsImpression liste;
         if (!LireFichierMemoire(reinterpret_cast<const uint8_t *>(a.data()), a.size(), lue, liste,
