@@ -415,13 +415,13 @@ void PrechargerAccords(const cMesurePiste *mp)
 {
     for (int i = 1, n = NbIndexes(*mp); i <= n; ++i)
         for (std::size_t k = 0; k < sizeof(cAccord); k += 64)
-            __builtin_prefetch(reinterpret_cast<const char *>(mp->Accords[i]) + k);
+            __builtin_prefetch(reinterpret_cast<const char *>(mp->Accords(i)) + k);
 }
 
 void PrechargerNotes(const cMesurePiste *mp)
 {
     for (int i = 1, n = NbIndexes(*mp); i <= n; ++i)
-        if (const cAccord *a = mp->Accords[i])
+        if (const cAccord *a = mp->Accords(i))
             for (int s = 1, nn = a->NbNotes < MaxCordes ? a->NbNotes : MaxCordes; s <= nn; ++s)
                 __builtin_prefetch(a->Notes[s]);
 }
@@ -439,7 +439,7 @@ void Toucher(const cMesurePiste &mp)
     uintptr_t somme = 0;
     if (!mp.SansIndex && mp.NbAccords >= 1 && mp.NbAccords <= MaxAccords) {
         for (int i = 1; i <= mp.NbAccords; ++i)
-            if (const cAccord *a = mp.Accords[i])
+            if (const cAccord *a = mp.Accords(i))
                 somme += ToucherNotes(a) + (a->Suivant != nullptr);
     } else {
         for (const cAccord *a = mp.PremierAccord; a; a = a->Suivant)

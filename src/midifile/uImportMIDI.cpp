@@ -278,7 +278,7 @@ bool Limiter(std::vector<rTempsTravail> &temps, const cPiste &piste, int &perdue
 
 std::unique_ptr<cAccord> VersAccord(const rTempsTravail &b, int nbCordes, const std::vector<rMix> &mixes)
 {
-    auto a = std::make_unique<cAccord>();
+    std::unique_ptr<cAccord> a(cAccord::AvecPlaces(nbCordes));
     a->Duree = b.Duree;
     a->Triolet = 1;
     a->Etat = static_cast<uint8_t>(b.Etat == 1 ? 1 : 2);
