@@ -32,8 +32,8 @@ void BM_ActualiserMesure(benchmark::State &state)
     int code = 1;
     for (auto _ : state) {
         // A one-beat edit: the beat's duration changes back and forth.
-        mp->Accords[3]->CodeDuree = static_cast<int8_t>(code);
-        mp->Accords[3]->CalculerDuree();
+        mp->Accords(3)->CodeDuree = static_cast<int8_t>(code);
+        mp->Accords(3)->CalculerDuree();
         mp->CalculerDuree();
         code = 3 - code;
         g.aff.ActualiserMesure(mp);

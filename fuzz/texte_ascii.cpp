@@ -17,8 +17,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t n)
 {
-    const std::vector<std::string> lignes =
-        LignesTexte(std::string(reinterpret_cast<const char *>(donnees), n));
+    std::vector<std::string> lignes;
+    if (!LignesTexte(std::string(reinterpret_cast<const char *>(donnees), n), lignes)) {
+        if (!lignes.empty())
+            std::abort();
+        return 0;
+    }
     // Classified once for the count and the analysis, as the file import does.
     const cTexteASCII texte(lignes);
     const int nbCordes = NbCordesTexteASCII(texte);

@@ -20,6 +20,9 @@ for src in fuzz/*.cpp; do
     options=()
     [ -f "fuzz/$name.options" ] && read -r -a options < "fuzz/$name.options"
     echo "fuzzing $name for ${seconds}s ${options[*]}"
-    "build-fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    # A reader takes memory in proportion to its input: no input of a fuzzer's size may ask for
+    # one large block, nor grow the process past a modest size.
+    "build-fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 \
+        -malloc_limit_mb=512 -rss_limit_mb=1024 \
         -print_final_stats=1 "${options[@]}" "$corpus" 2>&1 | tail -n 15
 done

@@ -45,7 +45,7 @@ void BM_EditionUnTemps(benchmark::State &state)
     v.p.PlacerCurseur(c);
     int fret = 0;
     for (auto _ : state) {
-        mp->Accords[2]->Notes[1]->Case = static_cast<uint8_t>(fret++ % 20);
+        mp->Accords(2)->Notes[1]->Case = static_cast<uint8_t>(fret++ % 20);
         v.vue->ActualiserMesure(mp);
     }
 }

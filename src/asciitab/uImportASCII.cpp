@@ -12,6 +12,7 @@
 
 #include "model/uCodage.h"
 #include "model/uDurees.h"
+#include "model/uOctetsModele.h"
 #include "model/uPartition.h"
 
 namespace {
@@ -914,14 +915,25 @@ void ImporterDansPiste(cPartition &p, cPiste &piste, const rAnalyseASCII &analys
     p.PlacerCurseur(debut);
 }
 
-std::vector<std::string> LignesTexte(std::string contenu)
+// What a line costs before anything of it is read: its string, its classification and its place
+// among the converted lines (ClasserTout). Its characters take no more than their own bytes.
+constexpr std::size_t OctetsParLigne = 2 * sizeof(std::string) + sizeof(rLigne);
+
+bool LignesTexte(std::string contenu, std::vector<std::string> &lignes)
 {
+    lignes.clear();
+    // Every line end announces a line: a text of nothing else asks for more than it may.
+    std::size_t nbLignes = 1;
+    for (const char c : contenu)
+        nbLignes += c == '\n' || c == '\r';
+    if (!cBudgetLecture(contenu.size()).Prendre(nbLignes, OctetsParLigne))
+        return false;
     if (contenu.size() >= 3 && contenu.compare(0, 3, "\xEF\xBB\xBF") == 0)
         contenu.erase(0, 3);
     // Lines go to the analysis as UTF-8; a file in the Windows code page is converted whole.
     if (!EstUtf8(contenu))
         contenu = Win1252VersUtf8(contenu);
-    std::vector<std::string> lignes;
+    lignes.reserve(nbLignes);
     const char *const debut = contenu.data();
     const std::size_t n = contenu.size();
     // The next carriage return and line feed, each found once.
@@ -944,7 +956,7 @@ std::vector<std::string> LignesTexte(std::string contenu)
         if (lf < i)
             lf = suivant('\n', i);
     }
-    return lignes;
+    return true;
 }
 
 bool LireFichierTexte(const std::string &chemin, std::vector<std::string> &lignes)
@@ -961,8 +973,7 @@ bool LireFichierTexte(const std::string &chemin, std::vector<std::string> &ligne
     }
     if (f.bad())
         return false;
-    lignes = LignesTexte(std::move(contenu));
-    return true;
+    return LignesTexte(std::move(contenu), lignes);
 }
 
 bool LireFichierTAB(const std::string &chemin, cPartition &p, std::string &cle,

@@ -128,11 +128,13 @@ std::array<int32_t, MaxCordes> AccordageEtiquettes(const std::vector<std::string
 void ImporterDansPiste(cPartition &p, cPiste &piste, const rAnalyseASCII &analyse);
 
 // The lines of a text file as UTF-8: a byte-order mark is dropped, a file that is not UTF-8 is
-// read as Windows-1252, and any line end is accepted. False when it cannot be read.
+// read as Windows-1252, and any line end is accepted. False when it cannot be read, or when
+// its lines would take more than its reading budget (uOctetsModele.h): a file of line ends.
 bool LireFichierTexte(const std::string &chemin, std::vector<std::string> &lignes);
 
-// Splits a text (UTF-8 or Windows-1252 bytes) into UTF-8 lines as LireFichierTexte does.
-std::vector<std::string> LignesTexte(std::string contenu);
+// Splits a text (UTF-8 or Windows-1252 bytes) into UTF-8 lines as LireFichierTexte does; false,
+// with no line, past the budget.
+bool LignesTexte(std::string contenu, std::vector<std::string> &lignes);
 
 // Command line: a new score with one track whose string count and tuning come from the text.
 // Failure keys: "ASCIIImp-AccesFicImpossibleImportationAb" and those of AnalyserTexteASCII.

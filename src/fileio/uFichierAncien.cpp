@@ -11,6 +11,7 @@
 #include "chords/uListeAccordsImpression.h"
 #include "fileio/uEcritureSure.h"
 #include "model/uDurees.h"
+#include "model/uOctetsModele.h"
 #include "model/uPartition.h"
 
 namespace {
@@ -35,12 +36,19 @@ constexpr int VitessesBrush[6] = {32, 16, 8, 4, 2, 1};
 
 // ---------------------------------------------------------------- reading
 
-// Bounds-checked cursor over the file image: every read fails instead of passing the end.
+// Bounds-checked cursor over the file image: every read fails instead of passing the end. It
+// keeps the budget of the reading, `taille` being the whole file's size: what a count in the
+// file asks to build is taken from it first. Texts are not counted: they take no more than
+// their own bytes.
 class cLecture {
 public:
-    cLecture(const uint8_t *d, std::size_t n) : p(d), fin(d + n) {}
+    cLecture(const uint8_t *d, std::size_t n, std::size_t taille)
+        : p(d), fin(d + n), Budget(taille)
+    {
+    }
 
     std::size_t Reste() const { return static_cast<std::size_t>(fin - p); }
+    bool Allouer(std::size_t nb, std::size_t taille) { return Budget.Prendre(nb, taille); }
     bool U8(uint8_t &v)
     {
         if (p == fin)
@@ -121,6 +129,7 @@ public:
 private:
     const uint8_t *p;
     const uint8_t *fin;
+    cBudgetLecture Budget;
 };
 
 // Barres of a diagram read from an old file, which kept none: a fret that two strings or more
@@ -378,7 +387,7 @@ bool cLecteurAncien::LireDetailsPistes()
 bool cLecteurAncien::LireTableMix(cAccord &a)
 {
     uint8_t masque;
-    if (!L.U8(masque) || (masque & 0xC0))
+    if (!L.U8(masque) || (masque & 0xC0) || !L.Allouer(1, sizeof(cTableMixEvent)))
         return false;
     auto *t = new cTableMixEvent;
     a.TableMix = t;
@@ -436,6 +445,11 @@ bool cLecteurAncien::LireNotes(cAccord &a, int nbCordes)
                     return false;
                 if ((code == 5 || code == 6) && !L.Double(amplitude))
                     return false;
+                // The effect set, and a bend of five points at most.
+                const bool bend = code == 5 || code == 6;
+                if (!L.Allouer(1, sizeof(cEffets_Note) +
+                                      (bend ? sizeof(cEffet_Bend) + 5 * sizeof(cEffet_Forme) : 0)))
+                    return false;
             }
             if (fret != FretAbsente) {
                 n.Type = fret == FretMorte ? 3 : 1;
@@ -471,7 +485,8 @@ bool cLecteurAncien::LireNotes(cAccord &a, int nbCordes)
         if (graces & bit) {
             uint8_t fret, nuance, duree;
             if (!L.U8(fret) || !L.U8(nuance) || !L.U8(duree) || fret > FretMorte ||
-                !Entre(nuance, 1, 8) || !Entre(duree, 1, 3))
+                !Entre(nuance, 1, 8) || !Entre(duree, 1, 3) ||
+                !L.Allouer(1, sizeof(cEffets_Note) + sizeof(cEffet_Appogiature)))
                 return false;
             auto *g = new cEffet_Appogiature;
             n.EffetsCrees().Appogiature = g;
@@ -500,6 +515,8 @@ bool cLecteurAncien::LireAccord(cMesurePiste &mp, cAccord &a)
     const bool lie = (f1 & 0x40) && !silence;
     a.Etat = silence ? 2 : 0;
     if ((f2 & 0x02) && !LireTableMix(a))
+        return false;
+    if (((f2 & 0x01) || (f1 & 0x04)) && !L.Allouer(1, sizeof(cEffets_Accord)))
         return false;
     if (f2 & 0x01) {
         uint8_t sens, vitesse;
@@ -541,6 +558,8 @@ bool cLecteurAncien::LireAccord(cMesurePiste &mp, cAccord &a)
     }
     a.LibererEffetsVides();
     if (f1 & 0x02) {
+        if (!L.Allouer(1, sizeof(cDiagramme)))
+            return false;
         a.Diagramme = new cDiagramme;
         if (!LireDiagrammeAncien(L, V, a.Diagramme->Donnees()))
             return false;
@@ -548,6 +567,8 @@ bool cLecteurAncien::LireAccord(cMesurePiste &mp, cAccord &a)
     if (f1 & 0x01) {
         std::string texte;
         if (V >= 104 ? !L.TexteCar(texte) : !L.TexteFixe(texte, 40))
+            return false;
+        if (!L.Allouer(1, sizeof(cTexte)))
             return false;
         a.Texte = new cTexte;
         a.Texte->Texte = Couper(texte, 40);
@@ -596,10 +617,16 @@ bool cLecteurAncien::LireMesure(cMesure &m)
     m.RenvoiDebut = f & 0x01;
     m.RenvoiFin = static_cast<int8_t>(renvoi);
     m.Repetition = static_cast<int8_t>(repetition);
-    // Each beat takes at least its position, duration and flags.
+    // Each beat takes at least its position, duration and flags; every beat after the first of
+    // a track measure is a new one.
     if (static_cast<unsigned long long>(total) * 6 > L.Reste())
         return false;
     std::size_t k = 0;
+    for (const cMesurePiste *mp = m.PremiereMesurePiste; mp; mp = mp->SuivanteDansMesure, ++k)
+        if (nbAccords[k] > 1 && !L.Allouer(static_cast<std::size_t>(nbAccords[k] - 1),
+                                           OctetsAccordVide(mp->Piste->NbCordes)))
+            return false;
+    k = 0;
     for (cMesurePiste *mp = m.PremiereMesurePiste; mp; mp = mp->SuivanteDansMesure, ++k) {
         cAccord *a = mp->PremierAccord;
         bool ok = true;
@@ -621,8 +648,15 @@ bool cLecteurAncien::LireMesure(cMesure &m)
 bool cLecteurAncien::Lire(cListeAccordsImpression &liste)
 {
     std::vector<rPisteAncienne> pistes;
-    int32_t nbMesures;
+    int32_t nbMesures = 0;
     if (!LireEntete(pistes, nbMesures))
+        return false;
+    // The tracks, the measures, and a track measure with its beat for each pair.
+    std::size_t mesurePistes = 0;
+    for (const rPisteAncienne &t : pistes)
+        mesurePistes += OctetsMesurePisteVide(t.NbCordes);
+    if (!L.Allouer(pistes.size(), sizeof(cPiste)) ||
+        !L.Allouer(static_cast<std::size_t>(nbMesures), sizeof(cMesure) + mesurePistes))
         return false;
     ConstruirePistes(pistes);
     P.EnChargement = true;
@@ -639,7 +673,8 @@ bool cLecteurAncien::Lire(cListeAccordsImpression &liste)
             return false;
     if (V >= 104) {
         int32_t nb;
-        if (!L.I32(nb) || !Entre(nb, 0, cListeAccordsImpression::Max))
+        if (!L.I32(nb) || !Entre(nb, 0, cListeAccordsImpression::Max) ||
+            !L.Allouer(static_cast<std::size_t>(nb), sizeof(rDiagramme)))
             return false;
         for (int32_t i = 0; i < nb; ++i) {
             cDiagramme d;
@@ -928,7 +963,7 @@ bool LireAncienFormat(const uint8_t *donnees, std::size_t n, int version, cParti
     liste.Vider();
     bool ok = n >= TailleEntete && version >= 100 && version < 300;
     if (ok) {
-        cLecture l(donnees + TailleEntete, n - TailleEntete);
+        cLecture l(donnees + TailleEntete, n - TailleEntete, n);
         cLecteurAncien lecteur(l, version, p);
         try {
             ok = lecteur.Lire(liste);

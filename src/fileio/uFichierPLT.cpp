@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "chords/uListeAccordsImpression.h"
+#include "model/uOctetsModele.h"
 #include "model/uPartition.h"
 
 namespace {
@@ -415,13 +416,13 @@ void PrechargerAccords(const cMesurePiste *mp)
 {
     for (int i = 1, n = NbIndexes(*mp); i <= n; ++i)
         for (std::size_t k = 0; k < sizeof(cAccord); k += 64)
-            __builtin_prefetch(reinterpret_cast<const char *>(mp->Accords[i]) + k);
+            __builtin_prefetch(reinterpret_cast<const char *>(mp->Accords(i)) + k);
 }
 
 void PrechargerNotes(const cMesurePiste *mp)
 {
     for (int i = 1, n = NbIndexes(*mp); i <= n; ++i)
-        if (const cAccord *a = mp->Accords[i])
+        if (const cAccord *a = mp->Accords(i))
             for (int s = 1, nn = a->NbNotes < MaxCordes ? a->NbNotes : MaxCordes; s <= nn; ++s)
                 __builtin_prefetch(a->Notes[s]);
 }
@@ -439,7 +440,7 @@ void Toucher(const cMesurePiste &mp)
     uintptr_t somme = 0;
     if (!mp.SansIndex && mp.NbAccords >= 1 && mp.NbAccords <= MaxAccords) {
         for (int i = 1; i <= mp.NbAccords; ++i)
-            if (const cAccord *a = mp.Accords[i])
+            if (const cAccord *a = mp.Accords(i))
                 somme += ToucherNotes(a) + (a->Suivant != nullptr);
     } else {
         for (const cAccord *a = mp.PremierAccord; a; a = a->Suivant)
@@ -527,12 +528,19 @@ void EcrirePartition(cEcriture &e, const cPartition &p)
 
 // ---------------------------------------------------------------- reading
 
-// Bounds-checked cursor over the file image: every read fails instead of passing the end.
+// Bounds-checked cursor over the file image: every read fails instead of passing the end. It
+// keeps the budget of the reading, `taille` being the whole file's size: what a count in the
+// file asks to build is taken from it first. Texts are not counted: they take no more than
+// their own bytes.
 class cLecture {
 public:
-    cLecture(const uint8_t *d, std::size_t n) : p(d), fin(d + n) {}
+    cLecture(const uint8_t *d, std::size_t n, std::size_t taille)
+        : p(d), fin(d + n), Budget(taille)
+    {
+    }
 
     std::size_t Reste() const { return static_cast<std::size_t>(fin - p); }
+    bool Allouer(std::size_t nb, std::size_t taille) { return Budget.Prendre(nb, taille); }
     bool U8(uint8_t &v)
     {
         if (p == fin)
@@ -588,6 +596,7 @@ public:
 private:
     const uint8_t *p;
     const uint8_t *fin;
+    cBudgetLecture Budget;
 };
 
 bool DureeValide(int8_t code) { return code >= -2 && code <= 4; }
@@ -685,7 +694,7 @@ bool LireDiagramme(cLecture &l, rDiagramme &d)
 bool LireEffetsAccord(cLecture &l, cAccord &a)
 {
     uint8_t f;
-    if (!l.U8(f) || (f & 0x80))
+    if (!l.U8(f) || (f & 0x80) || !l.Allouer(1, sizeof(cEffets_Accord)))
         return false;
     auto *x = new cEffets_Accord;
     a.Effets = x;
@@ -706,6 +715,8 @@ bool LireEffetsAccord(cLecture &l, cAccord &a)
 
 bool LireTableMix(cLecture &l, cAccord &a)
 {
+    if (!l.Allouer(1, sizeof(cTableMixEvent)))
+        return false;
     auto *t = new cTableMixEvent;
     a.TableMix = t;
     if (!l.I8(t->Instrument) || !l.I8(t->Volume) || !l.I8(t->Balance) || !l.I8(t->Chorus) ||
@@ -741,18 +752,23 @@ bool LireEffetsNote(cLecture &l, cNote &n)
         return false;
     if (f == 0)
         return true;
+    if (!l.Allouer(1, sizeof(cEffets_Note)))
+        return false;
     cEffets_Note &x = n.EffetsCrees();
     x.HammerPullOff = f & 0x02;
     x.Slide = f & 0x04;
     x.LetRing = f & 0x08;
     if (f & 0x01) {
+        if (!l.Allouer(1, sizeof(cEffet_Bend)))
+            return false;
         auto *b = new cEffet_Bend;
         x.Bend = b;
         int32_t nb;
         // Points lie on 61 positions; a few more are tolerated, never thousands.
         if (!l.U8(b->Type) || !l.I32(b->Valeur) || !l.I32(nb) || !Entre(b->Type, 1, 5) ||
             !Entre(b->Valeur, 0, 300) || !Entre(nb, 0, 128) ||
-            static_cast<std::size_t>(nb) > l.Reste() / TailleForme)
+            static_cast<std::size_t>(nb) > l.Reste() / TailleForme ||
+            !l.Allouer(static_cast<std::size_t>(nb), sizeof(cEffet_Forme)))
             return false;
         cEffet_Forme *dernier = nullptr;
         for (int32_t i = 0; i < nb; ++i) {
@@ -770,6 +786,8 @@ bool LireEffetsNote(cLecture &l, cNote &n)
         }
     }
     if (f & 0x10) {
+        if (!l.Allouer(1, sizeof(cEffet_Appogiature)))
+            return false;
         auto *g = new cEffet_Appogiature;
         x.Appogiature = g;
         if (!l.U8(g->Case) || !l.U8(g->Nuance) || !l.U8(g->Transition) || !l.U8(g->Duree))
@@ -828,11 +846,15 @@ bool LireAccord(cLecture &l, cAccord &a)
     if ((f & 0x20) && (!l.I32(a.Triolet) || !TripletValide(a.Triolet)))
         return false;
     if (f & 0x02) {
+        if (!l.Allouer(1, sizeof(cDiagramme)))
+            return false;
         a.Diagramme = new cDiagramme;
         if (!LireDiagramme(l, a.Diagramme->Donnees()))
             return false;
     }
     if (f & 0x04) {
+        if (!l.Allouer(1, sizeof(cTexte)))
+            return false;
         a.Texte = new cTexte;
         if (!l.TexteCompte(a.Texte->Texte, CapTexte))
             return false;
@@ -858,8 +880,10 @@ bool LireAccord(cLecture &l, cAccord &a)
 bool LireMesurePiste(cLecture &l, cMesurePiste &mp)
 {
     int32_t nb;
-    // Each beat takes at least its flag, duration and string bytes.
-    if (!l.I32(nb) || nb < 1 || nb > MaxAccords || static_cast<std::size_t>(nb) > l.Reste() / 3)
+    // Each beat takes at least its flag, duration and string bytes. The first beat is there.
+    if (!l.I32(nb) || nb < 1 || nb > MaxAccords || static_cast<std::size_t>(nb) > l.Reste() / 3 ||
+        !l.Allouer(static_cast<std::size_t>(nb - 1),
+                   OctetsAccordVide(mp.Piste ? mp.Piste->NbCordes : MaxCordes)))
         return false;
     mp.SansIndex = true;
     cAccord *a = mp.PremierAccord;
@@ -902,7 +926,8 @@ bool LireMesure(cLecture &l, cMesure &m)
     if (f & 0x20) {
         std::string nom;
         int32_t couleur;
-        if (!l.TexteCompte(nom, CapNomMarker) || !l.I32(couleur))
+        if (!l.TexteCompte(nom, CapNomMarker) || !l.I32(couleur) ||
+            !l.Allouer(1, sizeof(cMarker)))
             return false;
         // Chained once every measure is read.
         auto *k = new cMarker;
@@ -937,6 +962,13 @@ bool LirePiste(cLecture &l, cPiste &t)
         !Entre(canalEffets, 0, MaxCanaux) || !Entre(frets, 1, CaseMax) || !Entre(capo, 0, CaseMax))
         return false;
     const int ancien = t.NbCordes;
+    // More strings: a note more for each string added, in every beat of the track.
+    std::size_t accords = 0;
+    for (const cMesurePiste *mp = t.PremiereMesurePiste; mp; mp = mp->SuivanteDansPiste)
+        accords += static_cast<std::size_t>(mp->NbAccords);
+    if (nbCordes > ancien &&
+        !l.Allouer(accords * static_cast<std::size_t>(nbCordes - ancien), sizeof(cNote)))
+        return false;
     t.Percussions = f & 0x01;
     t.DouzeCordes = f & 0x02;
     t.Banjo5 = f & 0x04;
@@ -963,7 +995,8 @@ bool LireInformations(cLecture &l, cPartition &p)
             return false;
     int32_t nbLignes;
     // A line takes at least its count and length byte.
-    if (!l.I32(nbLignes) || nbLignes < 0 || static_cast<std::size_t>(nbLignes) > l.Reste() / 5)
+    if (!l.I32(nbLignes) || nbLignes < 0 || static_cast<std::size_t>(nbLignes) > l.Reste() / 5 ||
+        !l.Allouer(static_cast<std::size_t>(nbLignes), sizeof(std::string)))
         return false;
     i.Notice.assign(static_cast<std::size_t>(nbLignes), std::string());
     for (std::string &ligne : i.Notice)
@@ -995,7 +1028,8 @@ bool LireInformations(cLecture &l, cPartition &p)
 bool LireListe(cLecture &l, cListeAccordsImpression &liste)
 {
     int32_t nb;
-    if (!l.I32(nb) || !Entre(nb, 0, cListeAccordsImpression::Max))
+    if (!l.I32(nb) || !Entre(nb, 0, cListeAccordsImpression::Max) ||
+        !l.Allouer(static_cast<std::size_t>(nb), sizeof(rDiagramme)))
         return false;
     for (int32_t i = 0; i < nb; ++i) {
         cDiagramme d;
@@ -1014,10 +1048,15 @@ bool LireVersion300(cLecture &l, cPartition &p, cListeAccordsImpression &liste)
     if (!l.I32(nbMesures) || !l.I32(nbPistes) || !Entre(nbMesures, 1, MaxMesures) ||
         !Entre(nbPistes, 1, MaxPistes))
         return false;
-    // The smallest records the counts announce must be in the file before anything is built.
+    // The smallest records the counts announce must be in the file before anything is built,
+    // and what they build must fit in the budget: a measure and a track each, and a track
+    // measure with its beat for each pair.
     const unsigned long long minimum =
         1ull * nbMesures + TaillePiste * nbPistes + 7ull * nbMesures * nbPistes;
-    if (minimum > l.Reste())
+    if (minimum > l.Reste() || !l.Allouer(static_cast<std::size_t>(nbMesures), sizeof(cMesure)) ||
+        !l.Allouer(static_cast<std::size_t>(nbPistes), sizeof(cPiste)) ||
+        !l.Allouer(static_cast<std::size_t>(nbMesures) * static_cast<std::size_t>(nbPistes),
+                   OctetsMesurePisteVide(p.PremierePiste->NbCordes)))
         return false;
 
     p.EnChargement = true;
@@ -1169,7 +1208,7 @@ bool LireFichierMemoire(const uint8_t *donnees, std::size_t n, cPartition &p,
         cle = (version != 0 || premiereGeneration) ? CleAncienne : CleIncorrect;
         return false;
     }
-    cLecture l(donnees + TailleEntete, n - TailleEntete);
+    cLecture l(donnees + TailleEntete, n - TailleEntete, n);
     bool ok;
     try {
         ok = LireVersion300(l, p, liste);

@@ -10,6 +10,7 @@
 #include "mixer/uCanaux.h"
 #include "model/uCodage.h"
 #include "model/uEdition.h"
+#include "model/uOctetsModele.h"
 #include "model/uPartition.h"
 #include "model/uRedecoupage.h"
 
@@ -26,9 +27,21 @@ struct rEvt {
 
 double Convertir(long long t, int resolution) { return static_cast<double>(t) * 480.0 / resolution; }
 
+// How many channel messages an entry has.
+std::size_t CompterEntree(cLectureMIDI &f, const rEntreeMIDI &e)
+{
+    RewindSMF(f.F);
+    rEvtMidi evt;
+    std::size_t n = 0;
+    while (ReadSMF(f.F, e.Piste, evt) == 1)
+        n += e.Canal == 0 || (evt.Statut & 0x0F) == e.Canal - 1;
+    return n;
+}
+
 // Channel messages of one entry at their converted times.
 void LireEntree(cLectureMIDI &f, const rEntreeMIDI &e, std::vector<rEvt> &sortie)
 {
+    sortie.reserve(sortie.size() + CompterEntree(f, e));
     RewindSMF(f.F);
     rEvtMidi evt;
     long long t = 0;
@@ -89,19 +102,52 @@ std::string Majuscules(std::string s)
 
 // ---------------------------------------------------------------- the working list
 
+// The working list holds a beat for every time a note starts: its records are kept small.
 struct rNoteTravail {
-    int Hauteur = 0;     // pitch, or the drum key
     double Ticks = 0;    // 0 until its note off is met
+    uint8_t Hauteur = 0; // pitch, or the drum key
     uint8_t Nuance = 6;
 };
 
 struct rTempsTravail {
-    double Debut = 0; // unquantised start
+    double Debut = 0;  // unquantised start
     double Duree = 0;
-    int Etat = 0;     // 0 empty, 1 notes, 2 rest
-    int NbNotes = 0;
+    uint8_t Etat = 0;  // 0 empty, 1 notes, 2 rest
+    uint8_t NbNotes = 0;
+    int32_t Mix = -1;  // index of its mix table change
     std::array<rNoteTravail, MaxCordes> Notes{};
-    int Mix = -1;     // index of its mix table change
+};
+
+// What the import of one entry takes from the file's budget for its working lists, given back
+// when they go.
+class cTravail {
+public:
+    explicit cTravail(cBudgetLecture *b) : Budget(b) {}
+    ~cTravail()
+    {
+        if (Budget)
+            Budget->Rendre(Pris);
+    }
+    cTravail(const cTravail &) = delete;
+    cTravail &operator=(const cTravail &) = delete;
+
+    bool Prendre(std::size_t nb, std::size_t taille)
+    {
+        if (Budget && !Budget->Prendre(nb, taille))
+            return false;
+        Pris += nb * taille;
+        return true;
+    }
+    void Rendre(std::size_t nb, std::size_t taille)
+    {
+        if (Budget)
+            Budget->Rendre(nb, taille);
+        Pris -= nb * taille;
+    }
+
+private:
+    cBudgetLecture *Budget;
+    std::size_t Pris = 0;
 };
 
 // A mix table change while gathering; values -1 unchanged.
@@ -163,8 +209,8 @@ double Grille(double v, double pas) { return Arrondi(v / pas) * pas; }
 void Quantifier(std::vector<rTempsTravail> &temps, double P, double Dp, int nbCordes, int &perdues,
                 std::vector<rMix> &mixes)
 {
-    std::vector<rTempsTravail> sortie;
-    sortie.reserve(temps.size());
+    // In place: each beat written takes the place of one beat read at least.
+    std::size_t ecrits = 0;
     double e = 0, q = 0;
     std::size_t i = 0;
     while (i < temps.size()) {
@@ -200,46 +246,62 @@ void Quantifier(std::vector<rTempsTravail> &temps, double P, double Dp, int nbCo
                 const double t = Grille(b.Notes[k].Ticks, Dp);
                 b.Notes[k].Ticks = t == 0 ? Dp : t;
             }
-        sortie.push_back(b);
+        temps[ecrits++] = b;
         ++i;
     }
-    temps = std::move(sortie);
+    temps.resize(ecrits);
 }
 
 // Notes without a note off take their beat's length; each beat then lasts as long as its
-// longest note and a rest fills the rest of its time.
-void Allonger(std::vector<rTempsTravail> &temps, double P)
+// longest note and a rest fills the rest of its time, which Allonge returns.
+double Allonge(rTempsTravail &b, bool dernier, double P)
 {
-    std::vector<rTempsTravail> sortie;
-    sortie.reserve(temps.size() + temps.size() / 4);
+    double m = 0;
+    for (int k = 0; k < b.NbNotes; ++k) {
+        if (b.Notes[k].Ticks <= 0)
+            b.Notes[k].Ticks = b.Duree;
+        m = std::max(m, b.Notes[k].Ticks);
+    }
+    if (b.Etat != 1)
+        return 0;
+    if (dernier)
+        b.Duree = std::max(Grille(m, P), P);
+    double silence = 0;
+    if (m < b.Duree) {
+        silence = Tronque((b.Duree - m) / P) * P;
+        b.Duree -= silence;
+    }
+    return silence;
+}
+
+std::size_t NbSilencesAllonger(const std::vector<rTempsTravail> &temps, double P)
+{
+    std::size_t n = 0;
     for (std::size_t i = 0; i < temps.size(); ++i) {
         rTempsTravail b = temps[i];
-        double m = 0;
-        for (int k = 0; k < b.NbNotes; ++k) {
-            if (b.Notes[k].Ticks <= 0)
-                b.Notes[k].Ticks = b.Duree;
-            m = std::max(m, b.Notes[k].Ticks);
-        }
-        if (b.Etat != 1) {
-            sortie.push_back(b);
-            continue;
-        }
-        if (i + 1 == temps.size())
-            b.Duree = std::max(Grille(m, P), P);
-        double silence = 0;
-        if (m < b.Duree) {
-            silence = Tronque((b.Duree - m) / P) * P;
-            b.Duree -= silence;
-        }
-        sortie.push_back(b);
+        n += Allonge(b, i + 1 == temps.size(), P) > 0;
+    }
+    return n;
+}
+
+// The list grows by its rests, filled from its end so that it needs no copy.
+void Allonger(std::vector<rTempsTravail> &temps, double P)
+{
+    const std::size_t silences = NbSilencesAllonger(temps, P);
+    const std::size_t n = temps.size();
+    temps.resize(n + silences);
+    std::size_t w = n + silences;
+    for (std::size_t i = n; i-- > 0;) {
+        rTempsTravail b = temps[i];
+        const double silence = Allonge(b, i + 1 == n, P);
         if (silence > 0) {
             rTempsTravail r;
             r.Etat = 2;
             r.Duree = silence;
-            sortie.push_back(r);
+            temps[--w] = r;
         }
+        temps[--w] = b;
     }
-    temps = std::move(sortie);
 }
 
 // Keeps what fits in the measures the score can hold: the beat crossing the end is shortened,
@@ -278,7 +340,7 @@ bool Limiter(std::vector<rTempsTravail> &temps, const cPiste &piste, int &perdue
 
 std::unique_ptr<cAccord> VersAccord(const rTempsTravail &b, int nbCordes, const std::vector<rMix> &mixes)
 {
-    auto a = std::make_unique<cAccord>();
+    std::unique_ptr<cAccord> a(cAccord::AvecPlaces(nbCordes));
     a->Duree = b.Duree;
     a->Triolet = 1;
     a->Etat = static_cast<uint8_t>(b.Etat == 1 ? 1 : 2);
@@ -578,7 +640,18 @@ rResultatImportMIDI ImporterPiste(cPartition &p, cPiste &piste, cLectureMIDI &f,
     // 2. Drum keys are not pitches: the octave option leaves them alone.
     const int T = options.Transposer && !batterie ? 12 : 0;
 
-    // 3. Gather, time-sorted, events of equal time in the order they were read.
+    // 3. Gather, time-sorted, events of equal time in the order they were read. What the file
+    // asks to be built is taken from its budget first: the events, the working list, and the
+    // beats of its notes. A file past it is refused as damaged, the track left as it was.
+    cBudgetLecture *budget = BudgetLectureSMF(f.F);
+    cTravail travail(budget);
+    std::size_t nbEvts = 0;
+    for (int k : liste)
+        nbEvts += CompterEntree(f, entrees[k]);
+    if (!travail.Prendre(nbEvts, sizeof(rEvt))) {
+        r.Cle = CleErreurMIDI;
+        return r;
+    }
     std::vector<rEvt> evts;
     for (int k : liste)
         LireEntree(f, entrees[k], evts);
@@ -587,13 +660,43 @@ rResultatImportMIDI ImporterPiste(cPartition &p, cPiste &piste, cLectureMIDI &f,
         std::stable_sort(evts.begin(), evts.end(),
                          [](const rEvt &a, const rEvt &b) { return a.Temps < b.Temps; });
 
-    // 5. Walk the events into the working list.
+    // 4. The working list's size: a beat at the start and one at each new time a note starts,
+    // an entry by pitch for each note, a mix change at most for each controller message.
     const int nbCordes = std::clamp(piste.NbCordes, 1, MaxCordes);
     const int port = std::clamp(piste.Port, 1, MaxPorts);
+    std::size_t nbTemps = 1, nbControles = 0;
+    std::array<std::size_t, NbHauteurs> nbParHauteur{};
+    {
+        double debut = 0;
+        for (const rEvt &e : evts) {
+            if ((e.Statut & 0xF0) == 0x90 && e.D2 > 0) {
+                nbTemps += e.Temps != debut;
+                debut = e.Temps;
+                if (static_cast<int>(e.D1) - T >= 0)
+                    ++nbParHauteur[static_cast<std::size_t>(e.D1 - T)];
+            } else {
+                nbControles += IndexControle(e) >= 0;
+            }
+        }
+    }
+    std::size_t nbNotes = 0;
+    for (std::size_t n : nbParHauteur)
+        nbNotes += n;
+    if (!travail.Prendre(nbTemps, sizeof(rTempsTravail)) ||
+        !travail.Prendre(nbNotes, sizeof(int)) || !travail.Prendre(nbControles, sizeof(rMix))) {
+        r.Cle = CleErreurMIDI;
+        return r;
+    }
+
+    // 5. Walk the events into the working list.
     std::vector<rTempsTravail> temps(1);
+    temps.reserve(nbTemps);
     std::vector<rMix> mixes;
+    mixes.reserve(nbControles);
     int enAttente = -1; // mix change for the next beat
     std::array<std::vector<int>, NbHauteurs> parHauteur; // beats holding each pitch, in order
+    for (std::size_t h = 0; h < parHauteur.size(); ++h)
+        parHauteur[h].reserve(nbParHauteur[h]);
     double c = 0;
     int s = 1;
     bool premierEcart = true;
@@ -622,7 +725,7 @@ rResultatImportMIDI ImporterPiste(cPartition &p, cPiste &piste, cLectureMIDI &f,
                 rTempsTravail &ins = temps.back();
                 ins.Etat = 1;
                 rNoteTravail &n = ins.Notes[ins.NbNotes++];
-                n.Hauteur = hauteur;
+                n.Hauteur = static_cast<uint8_t>(hauteur);
                 n.Ticks = 0;
                 // Velocities 1..7 would round to 0, below the softest dynamic.
                 n.Nuance = static_cast<uint8_t>(
@@ -674,6 +777,8 @@ rResultatImportMIDI ImporterPiste(cPartition &p, cPiste &piste, cLectureMIDI &f,
             }
         }
     }
+    std::vector<rEvt>().swap(evts);
+    travail.Rendre(nbEvts, sizeof(rEvt));
     if (temps.size() == 1 && temps[0].Etat == 0) {
         // Nothing sounded: the track is just emptied.
         for (cMesurePiste *mp = piste.PremiereMesurePiste; mp; mp = mp->SuivanteDansPiste)
@@ -685,10 +790,27 @@ rResultatImportMIDI ImporterPiste(cPartition &p, cPiste &piste, cLectureMIDI &f,
     const double P = options.GrilleP > 0 ? options.GrilleP : 60;
     const double Dp = std::min<double>(options.GrilleD > 0 ? options.GrilleD : 60, P);
     Quantifier(temps, P, Dp, nbCordes, r.NotesPerdues, mixes);
+    if (!travail.Prendre(NbSilencesAllonger(temps, P), sizeof(rTempsTravail))) {
+        r.Cle = CleErreurMIDI;
+        return r;
+    }
     Allonger(temps, P);
     r.MesuresMax = Limiter(temps, piste, r.NotesPerdues);
 
-    // 9-10. Pour into the measures.
+    // 9-10. Pour into the measures. The beats of notes are what the file announces; the rests
+    // between them, and the rests and ties the pouring adds at bar lines, fill the time the
+    // notes leave, and the measures a score holds bound them.
+    std::size_t nbAccordsNotes = 0, nbTables = 0;
+    for (const rTempsTravail &b : temps) {
+        nbAccordsNotes += b.Etat == 1;
+        nbTables += b.Mix >= 0;
+    }
+    if (!travail.Prendre(temps.size(), sizeof(std::unique_ptr<cAccord>)) ||
+        (budget && (!budget->Prendre(nbAccordsNotes, OctetsAccordVide(nbCordes)) ||
+                    !budget->Prendre(nbTables, sizeof(cTableMixEvent))))) {
+        r.Cle = CleErreurMIDI;
+        return r;
+    }
     std::vector<std::unique_ptr<cAccord>> accords;
     accords.reserve(temps.size());
     for (const rTempsTravail &b : temps)
@@ -891,6 +1013,8 @@ rResultatImportMIDI ImportRapideMIDI(cPartition &p, cLectureMIDI &f, const std::
         total.MesuresMax = total.MesuresMax || r.MesuresMax;
         if (!r.Cle.empty())
             total.Cle = r.Cle;
+        if (r.Cle == CleErreurMIDI)
+            break; // the file asks for more than it may: nothing more of it is read
         if (r.Notes == 0 && !premiere) {
             p.SupprimerPiste(t);
             p.IndexerPistes();
@@ -926,5 +1050,9 @@ bool LireFichierMIDI(const std::string &chemin, cPartition &p, const std::string
     const rResultatImportMIDI r = ImportRapideMIDI(p, f, nom, entrees, toutes, {}, textePiste);
     if (resultat)
         *resultat = r;
+    if (r.Cle == CleErreurMIDI) {
+        cle = r.Cle;
+        return false;
+    }
     return true;
 }

@@ -84,7 +84,8 @@ struct rResultatImportMIDI {
     int Notes = 0;         // note ons imported
     int NotesPerdues = 0;  // past the string count, the measure limit, or unplaceable
     bool MesuresMax = false; // the music went past the last measure the score can hold
-    std::string Cle;       // a refusal of the pour (the track is then left as it was)
+    std::string Cle;       // a refusal of the pour (the track is then left as it was);
+                           // "Fichier-ErreurMIDI": the file asks for more than its size allows
 };
 
 // Converts the entries `choisies` (indexes into `entrees`) of the open file into the beats of

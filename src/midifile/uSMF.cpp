@@ -3,6 +3,7 @@
 // collects every track in memory and replaces the target only once the file is complete.
 #include "midifile/uSMF.h"
 #include "fileio/uEcritureSure.h"
+#include "model/uOctetsModele.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,17 +20,21 @@ constexpr std::size_t TailleMaxLue = 64u << 20; // larger files are no scores wo
 constexpr int PistesMaxEcrites = 65535;         // the header holds a 16-bit count
 constexpr uint32_t DeltaMax = 0x0FFFFFFF;       // four bytes of variable-length quantity
 
+// Times fit in 32 bits (the parse refuses a later one) and offsets too (files are at most
+// TailleMaxLue): a file of short events is mostly these records.
 struct rEvtLu {
-    int64_t Temps;
+    int32_t Temps;
     uint8_t Statut, Donnee1, Donnee2;
 };
+static_assert(sizeof(rEvtLu) == 8);
 
 struct rMetaLu {
-    int64_t Temps;
-    uint8_t Type;
-    std::size_t Debut; // offset of the data in the file's bytes
+    int32_t Temps;
+    uint32_t Debut; // offset of the data in the file's bytes
     uint32_t Longueur;
+    uint8_t Type;
 };
+static_assert(sizeof(rMetaLu) == 16);
 
 struct rPisteLue {
     std::vector<rEvtLu> Evts;
@@ -94,6 +99,8 @@ public:
     // Reading.
     std::vector<uint8_t> Octets;
     std::vector<rPisteLue> Pistes;
+    // What the parse and the import of the file may build (null while writing).
+    std::unique_ptr<cBudgetLecture> Budget;
     // Writing.
     std::unique_ptr<cEcritureSure> Sortie;
     std::vector<rPisteEcrite> PistesEcrites;
@@ -102,11 +109,15 @@ public:
     const char *Analyser();
 
 private:
-    bool AnalyserPiste(std::size_t debut, std::size_t fin, rPisteLue &piste);
+    // Checks a track chunk and counts its events; fills `piste` when given.
+    bool AnalyserPiste(std::size_t debut, std::size_t fin, rPisteLue *piste, std::size_t &nbEvts,
+                       std::size_t &nbMetas);
 };
 
-bool cFichierSMF::AnalyserPiste(std::size_t debut, std::size_t fin, rPisteLue &piste)
+bool cFichierSMF::AnalyserPiste(std::size_t debut, std::size_t fin, rPisteLue *piste,
+                                std::size_t &nbEvts, std::size_t &nbMetas)
 {
+    nbEvts = nbMetas = 0;
     const uint8_t *d = Octets.data();
     std::size_t p = debut;
     int64_t temps = 0;
@@ -136,7 +147,9 @@ bool cFichierSMF::AnalyserPiste(std::size_t debut, std::size_t fin, rPisteLue &p
             if ((d1 | d2) & 0x80)
                 return false;
             p += n;
-            piste.Evts.push_back({temps, statut, d1, d2});
+            if (piste)
+                piste->Evts.push_back({static_cast<int32_t>(temps), statut, d1, d2});
+            ++nbEvts;
         } else if (statut == 0xFF) {
             if (p >= fin)
                 return false;
@@ -144,7 +157,10 @@ bool cFichierSMF::AnalyserPiste(std::size_t debut, std::size_t fin, rPisteLue &p
             uint32_t longueur;
             if (!LireVLQ(d, p, fin, longueur) || longueur > fin - p)
                 return false;
-            piste.Metas.push_back({temps, type, p, longueur});
+            if (piste)
+                piste->Metas.push_back({static_cast<int32_t>(temps), static_cast<uint32_t>(p),
+                                        longueur, type});
+            ++nbMetas;
             p += longueur;
             if (type == 0x2F)
                 break; // end of track: whatever follows in the chunk is not music
@@ -177,7 +193,13 @@ const char *cFichierSMF::Analyser()
     if (division == 0 || nbPistes == 0)
         return CleErreurMIDI;
     Resolution = division;
+    Budget = std::make_unique<cBudgetLecture>(taille);
     std::size_t p = 8 + std::size_t(lgEntete);
+    // Every track is a chunk of 8 bytes at least.
+    if (static_cast<std::size_t>(nbPistes) > (taille - p) / 8 ||
+        !Budget->Prendre(static_cast<std::size_t>(nbPistes), sizeof(rPisteLue)))
+        return CleErreurMIDI;
+    Pistes.reserve(static_cast<std::size_t>(nbPistes));
     while (static_cast<int>(Pistes.size()) < nbPistes && taille - p >= 8) {
         const uint32_t lg = Lire32(d + p + 4);
         const bool mtrk = std::memcmp(d + p, "MTrk", 4) == 0;
@@ -185,9 +207,16 @@ const char *cFichierSMF::Analyser()
         if (lg > taille - p)
             return CleErreurMIDI;
         if (mtrk) {
-            Pistes.emplace_back();
-            if (!AnalyserPiste(p, p + lg, Pistes.back()))
+            // Counted first, so that the lists are taken from the budget and made to measure.
+            std::size_t nbEvts, nbMetas;
+            if (!AnalyserPiste(p, p + lg, nullptr, nbEvts, nbMetas) ||
+                !Budget->Prendre(nbEvts, sizeof(rEvtLu)) ||
+                !Budget->Prendre(nbMetas, sizeof(rMetaLu)))
                 return CleErreurMIDI;
+            rPisteLue &piste = Pistes.emplace_back();
+            piste.Evts.reserve(nbEvts);
+            piste.Metas.reserve(nbMetas);
+            AnalyserPiste(p, p + lg, &piste, nbEvts, nbMetas);
         }
         p += lg;
     }
@@ -267,6 +296,8 @@ cFichierSMF *OpenSMF(const std::string &chemin, int &format, char mode, int &nbP
     }
     return f.release();
 }
+
+cBudgetLecture *BudgetLectureSMF(cFichierSMF *f) { return f ? f->Budget.get() : nullptr; }
 
 int GetSMFResolution(const cFichierSMF *f) { return f ? f->Resolution : 0; }
 

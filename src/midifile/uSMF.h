@@ -27,6 +27,7 @@ inline constexpr int MetaTempo = 81;
 inline constexpr int MetaSignature = 88;
 
 class cFichierSMF;
+class cBudgetLecture;
 
 // Opens a file. Mode 'r': reads and checks the whole file; `format` and `nbPistes` receive the
 // file's format and track count. Mode 'w': prepares a format-1 file (the target is only
@@ -36,6 +37,10 @@ cFichierSMF *OpenSMF(const std::string &chemin, int &format, char mode, int &nbP
 // Reading from bytes already in memory (same checks as mode 'r').
 cFichierSMF *OpenSMFMemoire(const uint8_t *octets, std::size_t taille, int &format,
                             int &nbPistes, std::string *cle = nullptr);
+
+// What is left of the budget of a file opened for reading once its events are stored: what
+// its import may still build. Null for a file opened for writing.
+cBudgetLecture *BudgetLectureSMF(cFichierSMF *f);
 
 int GetSMFResolution(const cFichierSMF *f);
 void SetSMFResolution(cFichierSMF *f, int resolution);

@@ -1,30 +1,67 @@
 #include "model/uAccord.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <new>
+
 #include "model/uDurees.h"
 
 cAccord::~cAccord() { Vider(); }
 
-namespace {
-// A new note linked in after `ref` (null: as head), counted but not yet indexed.
-cNote *LierApres(cAccord &a, cNote *ref)
+void *cAccord::operator new(std::size_t taille, rPlaces places)
 {
-    auto *n = new cNote;
+    return ::operator new(taille + static_cast<std::size_t>(places.NbNotes) * sizeof(cNote));
+}
+
+cAccord *cAccord::AvecPlaces(int nbNotes)
+{
+    const int n = std::clamp(nbNotes, 0, MaxCordes);
+    auto *a = new (rPlaces{n}) cAccord;
+    a->NbPlaces = static_cast<uint8_t>(n);
+    a->PlacesLibres = static_cast<uint8_t>((1u << n) - 1);
+    return a;
+}
+
+cNote *cAccord::NouvelleNote()
+{
+    if (PlacesLibres == 0)
+        return new cNote;
+    const int k = std::countr_zero(PlacesLibres);
+    PlacesLibres = static_cast<uint8_t>(PlacesLibres & ~(1u << k));
+    return new (Places() + k) cNote;
+}
+
+void cAccord::LibererNote(cNote *n)
+{
+    const auto debut = reinterpret_cast<std::uintptr_t>(Places());
+    const auto q = reinterpret_cast<std::uintptr_t>(n);
+    if (q < debut || q >= debut + NbPlaces * sizeof(cNote)) {
+        delete n;
+        return;
+    }
+    n->~cNote();
+    PlacesLibres = static_cast<uint8_t>(PlacesLibres | (1u << ((q - debut) / sizeof(cNote))));
+}
+
+cNote *cAccord::LierApres(cNote *ref)
+{
+    cNote *n = NouvelleNote();
     n->Precedente = ref;
-    cNote *&lien = ref ? ref->Suivante : a.PremiereNote;
+    cNote *&lien = ref ? ref->Suivante : PremiereNote;
     n->Suivante = lien;
     if (lien)
         lien->Precedente = n;
     lien = n;
-    ++a.NbNotes;
+    ++NbNotes;
     return n;
 }
-} // namespace
 
 cNote *cAccord::InsererNoteAvant(cNote *ref)
 {
     if (NbNotes >= MaxCordes)
         return nullptr;
-    cNote *n = LierApres(*this, ref ? ref->Precedente : nullptr);
+    cNote *n = LierApres(ref ? ref->Precedente : nullptr);
     IndexerNotes();
     return n;
 }
@@ -33,7 +70,7 @@ cNote *cAccord::InsererNoteApres(cNote *ref)
 {
     if (NbNotes >= MaxCordes)
         return nullptr;
-    cNote *n = LierApres(*this, ref ? ref : DerniereNote());
+    cNote *n = LierApres(ref ? ref : DerniereNote());
     IndexerNotes();
     return n;
 }
@@ -42,7 +79,7 @@ void cAccord::AjouterNotes(int n)
 {
     cNote *derniere = DerniereNote();
     for (int i = 0; i < n && NbNotes < MaxCordes; ++i)
-        derniere = LierApres(*this, derniere);
+        derniere = LierApres(derniere);
     IndexerNotes();
 }
 
@@ -56,7 +93,7 @@ void cAccord::SupprimerNote(cNote *n)
         PremiereNote = n->Suivante;
     if (n->Suivante)
         n->Suivante->Precedente = n->Precedente;
-    delete n;
+    LibererNote(n);
     --NbNotes;
     IndexerNotes();
 }
@@ -66,12 +103,12 @@ void cAccord::SupprimerNotes()
     cNote *n = PremiereNote;
     while (n) {
         cNote *s = n->Suivante;
-        delete n;
+        LibererNote(n);
         n = s;
     }
     PremiereNote = nullptr;
     NbNotes = 0;
-    Notes.fill(nullptr);
+    Notes.Vider();
 }
 
 cNote *cAccord::DerniereNote() const
@@ -84,10 +121,10 @@ cNote *cAccord::DerniereNote() const
 
 void cAccord::IndexerNotes()
 {
-    Notes.fill(nullptr);
+    Notes.Vider();
     int i = 0;
     for (cNote *n = PremiereNote; n && i < MaxCordes; n = n->Suivante) {
-        Notes[++i] = n;
+        Notes.Poser(++i, n);
         n->Corde = static_cast<uint8_t>(i);
     }
 }

@@ -93,7 +93,7 @@ std::vector<std::string> ViolationsInvariants(const cPartition &p)
                 ++nb;
                 if (a->Precedent != pa)
                     err("track ", it, " measure ", im, " beat ", nb, ": Precedent broken");
-                if (!mp->SansIndex && (mp->Accords[nb] != a || a->Index != nb))
+                if (!mp->SansIndex && (mp->Accords(nb) != a || a->Index != nb))
                     err("track ", it, " measure ", im, " beat ", nb, ": index differs");
                 if (a->Etat > 2)
                     err("track ", it, " measure ", im, " beat ", nb, ": Etat ", int(a->Etat));

@@ -6,8 +6,7 @@
 
 cAccord *cMesurePiste::NouvelAccord() const
 {
-    auto *a = new cAccord;
-    return a;
+    return cAccord::AvecPlaces(Piste ? Piste->NbCordes : 6);
 }
 
 cAccord *cMesurePiste::InsererAccordAvant(cAccord *ref)
@@ -80,7 +79,7 @@ void cMesurePiste::SupprimerAccords()
     }
     PremierAccord = nullptr;
     NbAccords = 0;
-    Accords.fill(nullptr);
+    Table.reset();
     DureeTotale = 0;
 }
 
@@ -91,10 +90,21 @@ void cMesurePiste::Vider()
     CalculerDuree();
 }
 
+cAccord *cMesurePiste::AccordSansTable(int i) const
+{
+    // A lone beat needs no table, and bulk work has none.
+    if (i < 1 || i > NbAccords)
+        return nullptr;
+    cAccord *a = PremierAccord;
+    for (int k = 1; a && k < i; ++k)
+        a = a->Suivant;
+    return a;
+}
+
 cAccord *cMesurePiste::DernierAccord() const
 {
-    if (!SansIndex && NbAccords > 0 && Accords[NbAccords])
-        return Accords[NbAccords];
+    if (Table)
+        return Table[static_cast<std::size_t>(NbAccords - 1)];
     cAccord *a = PremierAccord;
     while (a && a->Suivant)
         a = a->Suivant;
@@ -103,14 +113,20 @@ cAccord *cMesurePiste::DernierAccord() const
 
 void cMesurePiste::IndexerAccords()
 {
+    // A table exists only while it matches the chain: bulk work drops it, and the call that
+    // ends the bulk work builds it again.
+    Table.reset();
     if (SansIndex)
         return;
-    Accords.fill(nullptr);
     int i = 0;
-    for (cAccord *a = PremierAccord; a && i < MaxAccords; a = a->Suivant) {
-        Accords[++i] = a;
-        a->Index = i;
-    }
+    for (cAccord *a = PremierAccord; a && i < MaxAccords; a = a->Suivant)
+        a->Index = ++i;
+    if (i < 2 || i != NbAccords)
+        return;
+    Table.reset(new cAccord *[static_cast<std::size_t>(i)]);
+    i = 0;
+    for (cAccord *a = PremierAccord; a && i < MaxAccords; a = a->Suivant)
+        Table[static_cast<std::size_t>(i++)] = a;
 }
 
 void cMesurePiste::CalculerDuree()

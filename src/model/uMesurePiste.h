@@ -2,17 +2,20 @@
 // its measure.
 #pragma once
 
-#include <array>
+#include <memory>
 
 #include "model/uAccord.h"
 
 class cMesure;
 class cPiste;
 
-class cMesurePiste {
+// No virtual destructor and no fixed index table: a score holds one per measure and track, and
+// most of them hold a single beat (an empty score of 1,024 x 256 is little else). Nothing
+// derives from it.
+class cMesurePiste final {
 public:
     int32_t NbAccords = 0;
-    std::array<cAccord *, MaxAccords + 1> Accords{}; // 1-based
+    bool SansIndex = false; // suspends IndexerAccords during bulk work
     cAccord *PremierAccord = nullptr;
     double DureeTotale = 0;
     cMesurePiste *PrecedenteDansPiste = nullptr;
@@ -21,12 +24,19 @@ public:
     cMesurePiste *SuivanteDansMesure = nullptr;
     cMesure *Mesure = nullptr;
     cPiste *Piste = nullptr;
-    bool SansIndex = false; // suspends IndexerAccords during bulk work
 
     cMesurePiste() = default;
     cMesurePiste(const cMesurePiste &) = delete;
     cMesurePiste &operator=(const cMesurePiste &) = delete;
-    virtual ~cMesurePiste() { SupprimerAccords(); }
+    ~cMesurePiste() { SupprimerAccords(); }
+
+    // Beat i (1-based), null outside 1..NbAccords (the index table of the beats).
+    cAccord *Accords(int i) const
+    {
+        if (Table && i >= 1 && i <= NbAccords)
+            return Table[static_cast<std::size_t>(i - 1)];
+        return AccordSansTable(i);
+    }
 
     // A new empty beat (reset to the track's string count) before/after `ref`; null: as head /
     // at the end. Returns null, changing nothing, at the beat limit.
@@ -39,6 +49,7 @@ public:
     // Back to a single empty beat.
     void Vider();
     cAccord *DernierAccord() const;
+    // Numbers the beats and rebuilds the table behind Accords.
     void IndexerAccords();
     void CalculerDuree();
     bool ContientNotes() const;
@@ -51,5 +62,12 @@ public:
     void CopierVers(cMesurePiste &cible) const;
 
 private:
+    friend std::size_t OctetsModele(const cMesurePiste &mp);
+
     cAccord *NouvelAccord() const;
+    cAccord *AccordSansTable(int i) const;
+
+    // Beats 1..NbAccords by number, from IndexerAccords; only for two beats or more, since a
+    // lone beat is PremierAccord.
+    std::unique_ptr<cAccord *[]> Table;
 };

@@ -6,7 +6,9 @@ void cNote::CalculerDuree() { DureeTicks = TicksDuree(CodeDuree, Pointe, Triolet
 
 void cNote::DureeDepuisTicks(double ticks)
 {
-    DureeSymbolique(ticks, CodeDuree, Pointe);
+    bool pointe = false; // a bit field has no address
+    DureeSymbolique(ticks, CodeDuree, pointe);
+    Pointe = pointe;
     Triolet = 1;
 }
 

@@ -56,11 +56,12 @@ void Appliquer(cAccord &a, const rDuree &d)
 
 tAccord NouveauSilence(int nbCordes, double ticks, int triolet)
 {
-    auto a = std::make_unique<cAccord>();
+    const int n = std::clamp(nbCordes, 1, MaxCordes);
+    tAccord a(cAccord::AvecPlaces(n));
     a->Etat = 2;
     a->Triolet = triolet;
     a->Duree = ticks;
-    for (int i = 0; i < std::clamp(nbCordes, 1, MaxCordes); ++i)
+    for (int i = 0; i < n; ++i)
         a->ViderNote(*a->InsererNoteApres(nullptr));
     return a;
 }
@@ -425,7 +426,7 @@ bool Redecouper(cPartition &p, cPiste &piste, std::string &cle)
         if (!mp->PremierAccord || mp->PremierAccord->Etat == 0)
             continue;
         for (cAccord *a = mp->PremierAccord; a; a = a->Suivant) {
-            auto c = std::make_unique<cAccord>();
+            tAccord c(cAccord::AvecPlaces(a->NbNotes));
             a->CopierVers(*c);
             accords.push_back(std::move(c));
         }

@@ -38,8 +38,8 @@ struct Saisie : ::testing::Test {
         p.PlacerCurseur(c);
     }
     cMesurePiste &Mp(int m = 1) { return *p.MesurePisteDe(m, 1); }
-    cNote &Note(int m, int t, int s) { return *Mp(m).Accords[t]->Notes[s]; }
-    cAccord &Accord(int m, int t) { return *Mp(m).Accords[t]; }
+    cNote &Note(int m, int t, int s) { return *Mp(m).Accords(t)->Notes[s]; }
+    cAccord &Accord(int m, int t) { return *Mp(m).Accords(t); }
     void Taper(const std::string &chiffres)
     {
         for (char c : chiffres)

@@ -391,11 +391,18 @@ TEST(ImportASCII, AClassifiedTextGivesWhatItsLinesGive)
     }
 }
 
+tLignes Lignes(const std::string &texte)
+{
+    tLignes l;
+    EXPECT_TRUE(LignesTexte(texte, l));
+    return l;
+}
+
 TEST(ImportASCII, TextFilesInAnyEncodingAndLineEnd)
 {
-    EXPECT_EQ(LignesTexte("\xEF\xBB\xBF" "a\r\nb\rc\nd"), (tLignes{"a", "b", "c", "d"}));
-    EXPECT_EQ(LignesTexte("caf\xE9\n"), (tLignes{"caf\xC3\xA9"})) << "Windows-1252 converted";
-    EXPECT_EQ(LignesTexte("\xE2\x80\x94\n\n"), (tLignes{"\xE2\x80\x94", ""}));
+    EXPECT_EQ(Lignes("\xEF\xBB\xBF" "a\r\nb\rc\nd"), (tLignes{"a", "b", "c", "d"}));
+    EXPECT_EQ(Lignes("caf\xE9\n"), (tLignes{"caf\xC3\xA9"})) << "Windows-1252 converted";
+    EXPECT_EQ(Lignes("\xE2\x80\x94\n\n"), (tLignes{"\xE2\x80\x94", ""}));
     tLignes l;
     EXPECT_FALSE(LireFichierTexte(testing::TempDir() + "/no-such-file.tab", l));
 }

@@ -43,8 +43,8 @@ TEST_F(AffichageTest, FourQuartersWithDefaults)
     EXPECT_EQ(m1->LargeurFixe, 48) << "23 + 5 (first, no repeat) + 20 (signature)";
     EXPECT_EQ(p.MesureNumero(2)->LargeurFixe, 23);
     const cMesurePiste *mp = m1->PremiereMesurePiste;
-    EXPECT_EQ(mp->Accords[1]->XRelatif, 0);
-    EXPECT_EQ(mp->Accords[4]->XRelatif, 75);
+    EXPECT_EQ(mp->Accords(1)->XRelatif, 0);
+    EXPECT_EQ(mp->Accords(4)->XRelatif, 75);
 }
 
 TEST_F(AffichageTest, WholeNoteBesideSixteenths)
@@ -52,8 +52,8 @@ TEST_F(AffichageTest, WholeNoteBesideSixteenths)
     Mesures(1, {-2, 2, 2});
     aff.ActualiserPiste();
     const cMesurePiste *mp = p.PremiereMesure->PremiereMesurePiste;
-    EXPECT_EQ(mp->Accords[2]->XRelatif, 60) << "15 x 16^0.5";
-    EXPECT_EQ(mp->Accords[3]->XRelatif, 75);
+    EXPECT_EQ(mp->Accords(2)->XRelatif, 60) << "15 x 16^0.5";
+    EXPECT_EQ(mp->Accords(3)->XRelatif, 75);
     EXPECT_EQ(p.PremiereMesure->LargeurNaturelle, 90);
 }
 
@@ -94,8 +94,8 @@ TEST_F(AffichageTest, MultitrackIsStrictlyProportionalWithTwoVisibleTracks)
     aff.CompterPistesVisibles();
     aff.ActualiserPiste();
     // dmin 240, unit 20, exponent 1: the half is 80 wide, each eighth 20.
-    EXPECT_EQ(p.MesurePisteDe(1, 1)->Accords[2]->XRelatif, 80);
-    EXPECT_EQ(p.MesurePisteDe(1, 2)->Accords[5]->XRelatif, 80) << "beats line up across rows";
+    EXPECT_EQ(p.MesurePisteDe(1, 1)->Accords(2)->XRelatif, 80);
+    EXPECT_EQ(p.MesurePisteDe(1, 2)->Accords(5)->XRelatif, 80) << "beats line up across rows";
     EXPECT_EQ(p.PremiereMesure->LargeurNaturelle, 160);
     EXPECT_EQ(p.PisteNumero(2)->RangVisible, 2);
     EXPECT_EQ(p.PisteNumero(2)->DecalageY, aff.HauteurRangee());
@@ -103,7 +103,7 @@ TEST_F(AffichageTest, MultitrackIsStrictlyProportionalWithTwoVisibleTracks)
     p.PisteNumero(2)->Visible = false;
     aff.CompterPistesVisibles();
     aff.ActualiserPiste();
-    EXPECT_EQ(p.MesurePisteDe(1, 1)->Accords[2]->XRelatif,
+    EXPECT_EQ(p.MesurePisteDe(1, 1)->Accords(2)->XRelatif,
               static_cast<int>(Arrondi(25 * std::sqrt(2.0))));
 }
 
@@ -201,12 +201,12 @@ TEST_F(AffichageTest, RegularSpacingInTheEditedBarOnly)
     aff.ActualiserPiste();
     const cMesurePiste *mp1 = p.MesurePisteDe(1, 1);
     const cMesurePiste *mp2 = p.MesurePisteDe(2, 1);
-    EXPECT_EQ(mp1->Accords[2]->XRelatif, 25) << "the cursor's measure: equal widths";
-    EXPECT_EQ(mp1->Accords[3]->XRelatif, 50);
-    EXPECT_EQ(mp2->Accords[2]->XRelatif, 40) << "other measures stay proportional: 20 x 2";
+    EXPECT_EQ(mp1->Accords(2)->XRelatif, 25) << "the cursor's measure: equal widths";
+    EXPECT_EQ(mp1->Accords(3)->XRelatif, 50);
+    EXPECT_EQ(mp2->Accords(2)->XRelatif, 40) << "other measures stay proportional: 20 x 2";
     aff.LectureEnCours = true;
     aff.ActualiserPiste();
-    EXPECT_EQ(mp1->Accords[2]->XRelatif, 40) << "during playback the proportions come back";
+    EXPECT_EQ(mp1->Accords(2)->XRelatif, 40) << "during playback the proportions come back";
 }
 
 TEST_F(AffichageTest, HitTest)
@@ -217,8 +217,8 @@ TEST_F(AffichageTest, HitTest)
     for (cMesure *m = p.PremiereMesure; m; m = m->Suivante)
         aff.PlacerTemps(*m);
     const cMesurePiste *mp = p.MesurePisteDe(2, 1);
-    const int x2 = mp->Accords[2]->XAffiche;
-    const int x3 = mp->Accords[3]->XAffiche;
+    const int x2 = mp->Accords(2)->XAffiche;
+    const int x3 = mp->Accords(3)->XAffiche;
     const int yCorde = [&](int s) {
         return aff.Y0(6) + (s - 1) * param.EspLignes;
     }(3);

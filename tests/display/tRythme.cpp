@@ -111,13 +111,13 @@ TEST(LiaisonsCroches, TupletGroups)
     const cMesurePiste *mp = p.PremiereMesure->PremiereMesurePiste;
     // Three triplet eighths make a complete group of 480 ticks; the next two stay alone.
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_TRUE(mp->Accords[i]->CrochetTuplet) << i;
-        EXPECT_EQ(mp->Accords[i]->TailleTuplet, 3) << i;
+        EXPECT_TRUE(mp->Accords(i)->CrochetTuplet) << i;
+        EXPECT_EQ(mp->Accords(i)->TailleTuplet, 3) << i;
     }
-    EXPECT_FALSE(mp->Accords[4]->CrochetTuplet);
-    EXPECT_FALSE(mp->Accords[5]->CrochetTuplet);
-    EXPECT_EQ(mp->Accords[5]->RangTuplet, 2);
-    EXPECT_FALSE(mp->Accords[6]->CrochetTuplet) << "plain beats are never bracketed";
+    EXPECT_FALSE(mp->Accords(4)->CrochetTuplet);
+    EXPECT_FALSE(mp->Accords(5)->CrochetTuplet);
+    EXPECT_EQ(mp->Accords(5)->RangTuplet, 2);
+    EXPECT_FALSE(mp->Accords(6)->CrochetTuplet) << "plain beats are never bracketed";
 }
 
 TEST(OrigineLiaison, ThroughBeatsAndMeasures)

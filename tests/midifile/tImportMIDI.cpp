@@ -317,12 +317,12 @@ TEST(Import, TripletQuarterAndEighthReadAsThreeEighths)
     const cMesurePiste &mp = *t.PremiereMesurePiste;
     ASSERT_GE(mp.NbAccords, 3);
     for (int k = 1; k <= 3; ++k) {
-        EXPECT_EQ(mp.Accords[k]->CodeDuree, 1) << k;
-        EXPECT_EQ(mp.Accords[k]->Triolet, 3) << k;
+        EXPECT_EQ(mp.Accords(k)->CodeDuree, 1) << k;
+        EXPECT_EQ(mp.Accords(k)->Triolet, 3) << k;
     }
-    EXPECT_EQ(mp.Accords[2]->Notes[2]->Type, 2);
-    EXPECT_EQ(mp.Accords[2]->Notes[2]->Case, 5);
-    EXPECT_EQ(mp.Accords[3]->Notes[3]->Type, 1);
+    EXPECT_EQ(mp.Accords(2)->Notes[2]->Type, 2);
+    EXPECT_EQ(mp.Accords(2)->Notes[2]->Case, 5);
+    EXPECT_EQ(mp.Accords(3)->Notes[3]->Type, 1);
     EXPECT_DOUBLE_EQ(mp.DureeTotale, avant);
 }
 
@@ -554,15 +554,15 @@ TEST(Import, ProgramsAndControllers)
     EXPECT_EQ(canal.Volume, 12);
     EXPECT_EQ(canal.Balance, 8);
     EXPECT_EQ(canal.Reverb, 1);
-    const cAccord *a3 = t.PremiereMesurePiste->Accords[3];
-    const cAccord *a4 = t.PremiereMesurePiste->Accords[4];
+    const cAccord *a3 = t.PremiereMesurePiste->Accords(3);
+    const cAccord *a4 = t.PremiereMesurePiste->Accords(4);
     ASSERT_NE(a3->TableMix, nullptr);
     EXPECT_EQ(a3->TableMix->Instrument, 25);
     EXPECT_EQ(a3->TableMix->Volume, 5);
     ASSERT_NE(a4->TableMix, nullptr);
     EXPECT_EQ(a4->TableMix->Reverb, 16);
     EXPECT_EQ(a4->TableMix->Instrument, -1);
-    EXPECT_EQ(t.PremiereMesurePiste->Accords[1]->TableMix, nullptr);
+    EXPECT_EQ(t.PremiereMesurePiste->Accords(1)->TableMix, nullptr);
 }
 
 // ---------------------------------------------------------------- bad files

@@ -1,6 +1,9 @@
 // The score's chains, limits, resets and copies.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+
 #include "model/uPartition.h"
 #include "support/Invariants.h"
 
@@ -265,8 +268,8 @@ TEST(Accords, InsertDeleteAndIndex)
     mp2->ReinitialiserAccord(*mp2->PremierAccord, 6);
     EXPECT_EQ(mp2->PremierAccord->CodeDuree, 1);
     mp2->CalculerDuree();
-    EXPECT_EQ(mp1->Accords[1], a0);
-    EXPECT_EQ(mp1->Accords[3], a2);
+    EXPECT_EQ(mp1->Accords(1), a0);
+    EXPECT_EQ(mp1->Accords(3), a2);
     EXPECT_EQ(mp1->TempsDepuisDebutMesure(a2), 480 + a1->Duree);
     EXPECT_TRUE(mp1->SupprimerAccord(a1));
     EXPECT_TRUE(mp1->SupprimerAccord(a0));
@@ -276,10 +279,10 @@ TEST(Accords, InsertDeleteAndIndex)
 }
 
 // Deleting and inserting notes in any order keeps the list, the index and the string numbers
-// in step, and frees what a deleted note carried (the leak check in the sanitizer run says so).
-TEST(Accords, NotesDeletedAndInsertedAgainKeepTheirOrder)
+// in step, and frees what a deleted note carried (the leak check in the sanitizer run says so),
+// whether the notes stand in the beat's own room or were allocated alone.
+void SupprimerEtInsererNotes(cAccord &a)
 {
-    cAccord a;
     a.AjouterNotes(MaxCordes);
     for (int s = 1; s <= MaxCordes; ++s) {
         a.Notes[s]->Case = static_cast<uint8_t>(10 * s);
@@ -307,6 +310,81 @@ TEST(Accords, NotesDeletedAndInsertedAgainKeepTheirOrder)
     a.SupprimerNotes();
     EXPECT_EQ(a.NbNotes, 0);
     EXPECT_EQ(a.Notes[1], nullptr);
+    // A beat emptied takes its notes again.
+    a.AjouterNotes(MaxCordes);
+    EXPECT_EQ(a.NbNotes, MaxCordes);
+    EXPECT_EQ(a.Notes[MaxCordes]->Corde, MaxCordes);
+}
+
+TEST(Accords, NotesDeletedAndInsertedAgainKeepTheirOrder)
+{
+    {
+        SCOPED_TRACE("a beat of its own, every note allocated alone");
+        cAccord a;
+        SupprimerEtInsererNotes(a);
+    }
+    for (int places : {0, 4, MaxCordes}) {
+        SCOPED_TRACE(places);
+        std::unique_ptr<cAccord> a(cAccord::AvecPlaces(places));
+        SupprimerEtInsererNotes(*a);
+    }
+}
+
+// A note freed from the beat's room leaves its place to the next note made; notes past the
+// room are allocated alone, and the room is never used twice at once.
+TEST(Accords, RoomOfTheBeatIsUsedAgain)
+{
+    std::unique_ptr<cAccord> a(cAccord::AvecPlaces(3));
+    a->AjouterNotes(3);
+    const auto adresse = [](const cNote *n) { return reinterpret_cast<std::uintptr_t>(n); };
+    const std::uintptr_t deuxieme = adresse(a->Notes[2]);
+    EXPECT_EQ(adresse(a->Notes[3]) - adresse(a->Notes[1]), 2 * sizeof(cNote))
+        << "the first notes stand side by side after the beat";
+    a->SupprimerNote(a->Notes[2]);
+    const cNote *seule = a->InsererNoteApres(nullptr); // room full but for the freed place
+    EXPECT_EQ(adresse(seule), deuxieme);
+    const cNote *quatrieme = a->InsererNoteApres(nullptr);
+    for (int s = 1; s <= 3; ++s)
+        EXPECT_NE(adresse(quatrieme), adresse(a->Notes[s]));
+    EXPECT_EQ(a->NbNotes, 4);
+    EXPECT_EQ(a->Notes[4], quatrieme);
+}
+
+// Beat i of a track measure by number, with or without the table behind the lookup: a lone
+// beat has none, several have one, bulk work drops it until the indexing after it.
+TEST(MesurePiste, BeatsByNumberFollowTheChain)
+{
+    cPartition p;
+    p.Nouveau();
+    cMesurePiste &mp = *p.PremiereMesure->PremiereMesurePiste;
+    const auto verifier = [&mp](const char *etat) {
+        SCOPED_TRACE(etat);
+        EXPECT_EQ(mp.Accords(0), nullptr);
+        int i = 1;
+        for (const cAccord *a = mp.PremierAccord; a; a = a->Suivant, ++i)
+            EXPECT_EQ(mp.Accords(i), a) << i;
+        EXPECT_EQ(i, mp.NbAccords + 1);
+        EXPECT_EQ(mp.Accords(i), nullptr);
+        EXPECT_EQ(mp.DernierAccord(), mp.Accords(mp.NbAccords));
+    };
+    verifier("one beat");
+    cAccord *deux = mp.InsererAccordApres(nullptr);
+    mp.InsererAccordAvant(deux);
+    verifier("three beats");
+    mp.SansIndex = true;
+    cAccord *dernier = mp.InsererAccordApres(nullptr);
+    mp.InsererAccordAvant(mp.PremierAccord);
+    verifier("bulk work");
+    mp.SansIndex = false;
+    mp.IndexerAccords();
+    verifier("indexed again");
+    EXPECT_EQ(dernier->Index, 5);
+    mp.SupprimerAccord(mp.Accords(2));
+    mp.SupprimerAccord(mp.Accords(2));
+    mp.SupprimerAccord(mp.Accords(2));
+    mp.SupprimerAccord(mp.Accords(2));
+    verifier("one beat again");
+    EXPECT_TRUE(ScoreCoherent(p));
 }
 
 TEST(Accords, ContientNotesSansSonAPitch)
@@ -558,8 +636,8 @@ TEST(Curseur, PlacerAndPositionClampIntoTheScore)
     pos.NumCorde = 6;
     p.PlacerCurseur(pos);
     EXPECT_EQ(p.Curseur.MesurePiste, mp);
-    EXPECT_EQ(p.Curseur.Accord, mp->Accords[2]);
-    EXPECT_EQ(p.Curseur.Note, mp->Accords[2]->Notes[6]);
+    EXPECT_EQ(p.Curseur.Accord, mp->Accords(2));
+    EXPECT_EQ(p.Curseur.Note, mp->Accords(2)->Notes[6]);
     pos.NumMesure = 99;
     pos.NumTemps = 99;
     pos.NumCorde = 9;
@@ -568,7 +646,7 @@ TEST(Curseur, PlacerAndPositionClampIntoTheScore)
     EXPECT_EQ(p.Curseur.NumTemps, 2);
     EXPECT_EQ(p.Curseur.NumCorde, 6);
     // After the cursor's beat is deleted, PositionCurseur resolves a valid position again.
-    mp->SupprimerAccord(mp->Accords[2]);
+    mp->SupprimerAccord(mp->Accords(2));
     rPosition r;
     p.PositionCurseur(r);
     EXPECT_EQ(r.NumTemps, 1);
@@ -595,7 +673,7 @@ TEST(Selection, EndWalksAcrossMeasuresAndStopsAtTheLast)
     EXPECT_EQ(p.SelFinMesurePiste, m2);
     EXPECT_EQ(p.SelFinNumMesure, 2);
     EXPECT_EQ(p.SelFinNumTemps, 2);
-    EXPECT_EQ(p.SelFinAccord, m2->Accords[2]);
+    EXPECT_EQ(p.SelFinAccord, m2->Accords(2));
     p.Selectionner(a, 50); // past the end: stops at the last beat of the last measure
     EXPECT_EQ(p.SelFinNumMesure, 2);
     EXPECT_EQ(p.SelFinNumTemps, 2);

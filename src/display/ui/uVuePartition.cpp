@@ -298,7 +298,7 @@ void TVuePartition::Cliquer(int x, int y)
     cMesurePiste *ancienne = p.Curseur.MesurePiste;
     cAccord *place = p.Curseur.Accord;
     cMesurePiste *cible = p.MesurePisteDe(c.NumMesure, c.NumPiste);
-    cAccord *clique = cible && c.NumTemps >= 1 ? cible->Accords[c.NumTemps] : nullptr;
+    cAccord *clique = cible ? cible->Accords(c.NumTemps) : nullptr;
     if (clique && clique->Etat != 0 && place && place->Etat == 0 && place != ancienne->PremierAccord &&
         place != clique) {
         ancienne->SupprimerAccord(place);

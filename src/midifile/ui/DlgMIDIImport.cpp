@@ -401,6 +401,11 @@ bool TFMIDIImport::ImportRapide()
         Resultat = ImportRapideMIDI(*p, f, NomFichier(CheminFichier), ListeEntrees, Cochees(), o,
                                     TextePiste());
     }
+    if (Resultat.Cle == CleErreurMIDI) {
+        // A file that asks for more than it may is refused whole: the score stays.
+        SignalerResultat();
+        return false;
+    }
     p->Vierge = false;
     p->Modifie = true;
     F.Document().Remplacer(std::move(p));

@@ -21,7 +21,7 @@ namespace {
 class Frappe : public FenetreTest {
 protected:
     cPartition &P() { return f->Partition(); }
-    cNote &Note(int m, int t, int s) { return *P().MesurePisteDe(m, 1)->Accords[t]->Notes[s]; }
+    cNote &Note(int m, int t, int s) { return *P().MesurePisteDe(m, 1)->Accords(t)->Notes[s]; }
     cMesurePiste &Mp(int m = 1) { return *P().MesurePisteDe(m, 1); }
     void Preparer()
     {

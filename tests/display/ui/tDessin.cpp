@@ -89,7 +89,7 @@ TEST(Dessin, FretNumberDrawnAtItsBeat)
             << "a 7 at beat " << a->Index;
     }
     // Nothing as dark on string 5, where there is no note.
-    const cAccord *a = mp->Accords[2];
+    const cAccord *a = mp->Accords(2);
     const int y5 = f.aff.Y0(6) + 4 * f.param.EspLignes;
     EXPECT_EQ(f.Compter(a->XAffiche + 2, a->XAffiche + 5, y5 - 3, y5 + 3, texte), 0);
 }
@@ -139,7 +139,7 @@ TEST(Dessin, EighthsAreBeamedQuartersNot)
     const cMesurePiste *mp = f.p.MesurePisteDe(1, 1);
     const int B = f.param.EspPortees + 60 + 5 * f.param.EpCroches - 47;
     const QRgb c = Fixture::Rgb(f.param.ColRythm);
-    const cAccord *a1 = mp->Accords[1], *a2 = mp->Accords[2], *a3 = mp->Accords[3];
+    const cAccord *a1 = mp->Accords(1), *a2 = mp->Accords(2), *a3 = mp->Accords(3);
     const int milieu12 = (a1->XAffiche + a2->XAffiche) / 2;
     const int milieu23 = (a2->XAffiche + a3->XAffiche) / 2;
     EXPECT_EQ(f.Pixel(milieu12, B), c) << "a beam joins beats 1 and 2";
