@@ -60,6 +60,17 @@ void FinirPartitionMidi(cPartition &p)
         }
 }
 
+cPartition *PartitionQuatreTemps(int mesures, int tempo)
+{
+    cPartition *p = NouvellePartitionMidi(mesures);
+    for (int m = 1; m <= mesures; ++m)
+        for (int b = 1; b <= 4; ++b)
+            NoteMidi(TempsMidi(*p, m, 1, b), 1, b);
+    FinirPartitionMidi(*p);
+    p->Tempo = tempo;
+    return p;
+}
+
 std::ostream &operator<<(std::ostream &o, const rEvt &e)
 {
     return o << "{" << e.Temps << ", 0x" << std::hex << e.Statut << std::dec << ", " << e.D1

@@ -22,6 +22,9 @@ cAccord *TempsMidi(cPartition &p, int mesure, int piste, int numTemps, int code 
 cNote *NoteMidi(cAccord *a, int corde, int fret, int type = 1);
 // Recomputes the totals of every track measure after building.
 void FinirPartitionMidi(cPartition &p);
+// `mesures` bars of four quarters at `tempo`, beat b of each bar playing fret b of string 1:
+// a score that plays for a known time.
+cPartition *PartitionQuatreTemps(int mesures, int tempo);
 
 // One event, comparable in tests.
 struct rEvt {

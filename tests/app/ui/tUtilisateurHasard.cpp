@@ -741,13 +741,7 @@ class LectureEnCours : public UtilisateurHasard {
 protected:
     void Jouer()
     {
-        std::unique_ptr<cPartition> p(NouvellePartitionMidi(4));
-        for (int m = 1; m <= 4; ++m)
-            for (int b = 1; b <= 4; ++b)
-                NoteMidi(TempsMidi(*p, m, 1, b), 1, b);
-        FinirPartitionMidi(*p);
-        p->Tempo = 60;
-        f->Document().Remplacer(std::move(p));
+        f->Document().Remplacer(std::unique_ptr<cPartition>(PartitionQuatreTemps(4, 60)));
         f->ApresNouvellePartition();
         Fermeur.stop(); // these tests answer their own questions
         f->Executer("Lecture_JouerDebut");

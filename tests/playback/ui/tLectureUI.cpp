@@ -89,13 +89,7 @@ protected:
     // Two bars of four quarters at tempo 300: a beat lasts 200 ms.
     void PartitionCourte()
     {
-        std::unique_ptr<cPartition> p(NouvellePartitionMidi(2));
-        for (int m = 1; m <= 2; ++m)
-            for (int b = 1; b <= 4; ++b)
-                NoteMidi(TempsMidi(*p, m, 1, b), 1, b);
-        FinirPartitionMidi(*p);
-        p->Tempo = 300;
-        f->Document().Remplacer(std::move(p));
+        f->Document().Remplacer(std::unique_ptr<cPartition>(PartitionQuatreTemps(2, 300)));
         f->ApresNouvellePartition();
     }
     TLecture &Lecture() { return *TLecture::Instance(); }
