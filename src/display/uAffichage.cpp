@@ -221,9 +221,7 @@ void cAffichage::ActualiserMesure(cMesurePiste *mp)
     if (Inactif() || !mp)
         return;
     cMesure *m = mp->Mesure;
-    cMesure *ancienne = NumMesureCurseurAffichee > 0 && NumMesureCurseurAffichee <= Partition->NbMesures
-                            ? Partition->MesureNumero(NumMesureCurseurAffichee)
-                            : nullptr;
+    cMesure *ancienne = Partition->MesureNumero(NumMesureCurseurAffichee); // null when gone
     if (!DefilementVertical) {
         CalculerLargeurMesure(m);
         if (ancienne && ancienne != m)

@@ -86,6 +86,12 @@ void TChampClavier::keyPressEvent(QKeyEvent *e)
     emit Touche(e->key(), e->modifiers(), e->text());
 }
 
+namespace {
+// A copy of unsaved work every minute; while playing, it waits for the stop.
+constexpr int IntervalleRecuperationMs = 60 * 1000;
+constexpr int ReessaiRecuperationMs = 5 * 1000;
+} // namespace
+
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName("MainForm");
@@ -136,16 +142,16 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
         CheminDepuisQt(QFileInfo(CheminQt(CheminConfiguration())).absolutePath()));
     TimerRecuperation = new QTimer(this);
     TimerRecuperation->setObjectName("TimerRecuperation");
-    TimerRecuperation->setInterval(60 * 1000);
+    TimerRecuperation->setInterval(IntervalleRecuperationMs);
     connect(TimerRecuperation, &QTimer::timeout, this, [this] {
         // A save with its syncs can stall the window thread on a slow disk, and with it the
         // sending of notes: none while playing (Play wrote a copy as it started). The copy
         // follows a few seconds after the stop.
         if (Doc.EnLecture()) {
-            TimerRecuperation->start(5 * 1000);
+            TimerRecuperation->start(ReessaiRecuperationMs);
             return;
         }
-        TimerRecuperation->start(60 * 1000);
+        TimerRecuperation->start(IntervalleRecuperationMs);
         EcrireRecuperation();
     });
     TimerRecuperation->start();

@@ -195,7 +195,6 @@ struct rSaisie {
     // Undo (true) or redo.
     void Restaurer(bool annuler)
     {
-        ArreterLecture(); // the steps free and replace beats that playback reads
         cHistorique::rCible cible;
         cible.Partition = [this]() -> cPartition & { return F.Partition(); };
         cible.Remplacer = [this](const std::string &image) { return Remplacer(image); };
